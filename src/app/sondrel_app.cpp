@@ -1,0 +1,67 @@
+#include "app/sondrel_app.h"
+
+#include "common/ui/widget_prompt.h"
+#include "panel/apply_settings.h"
+#include "panel/receiver_session.h"
+#include "panel/ui/main_window.h"
+#include "receiver/answer_dispatcher.h"
+#include "receiver/radio_commands.h"
+#include "receiver/receiver_display.h"
+#include "receiver/receiver_link.h"
+#include "receiver/smeter.h"
+#include "receiver/traffic_log.h"
+
+#include <QDir>
+
+SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
+    : QObject(parent), folder_(folder), settings_(folder.file(QStringLiteral("sondrel.ini"))) {
+    prompt_ = std::make_unique<WidgetPrompt>();
+    log_ = std::make_unique<TrafficLog>(clock_, debug);
+    display_ = std::make_unique<ReceiverDisplay>();
+    channel_ = std::make_unique<QtSerialChannel>();
+    link_ = std::make_unique<ReceiverLink>(*channel_, *log_);
+    smeter_ = std::make_unique<SmeterPoller>(*link_, options_);
+    dispatcher_ =
+        std::make_unique<AnswerDispatcher>(status_, *display_, *log_, options_, bands_);
+    commands_ =
+        std::make_unique<RadioCommands>(status_, options_, *link_, *display_, *smeter_, *prompt_);
+    session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *smeter_,
+                                                 *display_, options_, *prompt_);
+    connect(link_.get(), &ReceiverLink::line_received, dispatcher_.get(),
+            &AnswerDispatcher::dispatch_answer);
+
+    if (!settings_.load_error().isEmpty()) {
+        log_->info(QStringLiteral("INFO > ") + settings_.load_error());
+    }
+    apply_receiver_settings(settings_.settings(), options_, status_, *display_, *log_, port_);
+    // "./nrd.pty" and other relative paths name a file of the program folder;
+    // a bare name such as ttyUSB0 is the system's port name.
+    if (port_.device.contains(u'/') && QDir::isRelativePath(port_.device)) {
+        port_.device = folder_.file(port_.device);
+    }
+
+    window_ = std::make_unique<TForm1>(*display_, *log_, options_.is_535());
+    prompt_->set_parent(window_.get());
+    connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
+}
+
+SondrelApp::~SondrelApp() = default;
+
+void SondrelApp::start() {
+    window_->show_at_start(settings_.settings());
+    session_->start(port_);
+}
+
+void SondrelApp::shutdown() {
+    const WindowPlacement placement = window_->placement();
+    session_->close([this, placement] {
+        const Settings& s = settings_.settings();
+        QString error;
+        if (!settings_.save_window_and_volumes(s.realtime, s.playback, s.squelch, placement,
+                                               &error)) {
+            qWarning("sondrel: settings not saved: %s", qUtf8Printable(error));
+        }
+        window_->finish_close();
+        emit finished();
+    });
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/clock.h"
+#include "common/program_folder.h"
+#include "receiver/band_table.h"
+#include "receiver/radio_status.h"
+#include "receiver/receiver_options.h"
+#include "receiver/serial_channel.h"
+#include "settings/settings_store.h"
+
+#include <QObject>
+
+#include <memory>
+
+class AnswerDispatcher;
+class RadioCommands;
+class ReceiverDisplay;
+class ReceiverLink;
+class ReceiverSession;
+class SmeterPoller;
+class TForm1;
+class TrafficLog;
+class WidgetPrompt;
+
+// The composition root of Sondrel: every logic object is made here once,
+// connected, and handed to the main window.
+class SondrelApp : public QObject {
+    Q_OBJECT
+public:
+    SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent = nullptr);
+    ~SondrelApp() override;
+
+    // Shows the main window and starts the receiver session.
+    void start();
+
+    TForm1& window() { return *window_; }
+    RadioStatus& status() { return status_; }
+    ReceiverDisplay& display() { return *display_; }
+    TrafficLog& log() { return *log_; }
+    RadioCommands& commands() { return *commands_; }
+    ReceiverLink& link() { return *link_; }
+    const SettingsStore& settings() const { return settings_; }
+
+signals:
+    // The main window has closed and the settings are written.
+    void finished();
+
+private:
+    void shutdown();
+
+    ProgramFolder folder_;
+    SystemClock clock_;
+    SettingsStore settings_;
+    RadioStatus status_;
+    ReceiverOptions options_;
+    BandTable bands_;
+    SerialPortConfig port_;
+    std::unique_ptr<WidgetPrompt> prompt_;
+    std::unique_ptr<TrafficLog> log_;
+    std::unique_ptr<ReceiverDisplay> display_;
+    std::unique_ptr<QtSerialChannel> channel_;
+    std::unique_ptr<ReceiverLink> link_;
+    std::unique_ptr<SmeterPoller> smeter_;
+    std::unique_ptr<AnswerDispatcher> dispatcher_;
+    std::unique_ptr<RadioCommands> commands_;
+    std::unique_ptr<ReceiverSession> session_;
+    std::unique_ptr<TForm1> window_;
+};

@@ -1,0 +1,53 @@
+#include "common/ui/widget_prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QMessageBox::Icon to_icon(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+int WidgetPrompt::task(const TaskDialog& dialog) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QStringLiteral("Sondrel"));
+    box.setIcon(to_icon(dialog.icon));
+    box.setText(dialog.instruction);
+    box.setInformativeText(dialog.content);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : dialog.buttons) {
+        buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+    }
+    if (dialog.default_button >= 0 && dialog.default_button < buttons.size()) {
+        box.setDefaultButton(buttons[dialog.default_button]);
+        box.setEscapeButton(buttons[dialog.default_button]);
+    }
+    box.exec();
+    const int pressed = static_cast<int>(buttons.indexOf(box.clickedButton()));
+    return pressed >= 0 ? pressed : dialog.default_button;
+}
+
+void WidgetPrompt::beep() { QApplication::beep(); }
+
+QString WidgetPrompt::open_file(const QString& title, const QString& filter,
+                                const QString& folder) {
+    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+}
+
+QString WidgetPrompt::save_file(const QString& title, const QString& filter,
+                                const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent_, title, proposed, filter);
+}

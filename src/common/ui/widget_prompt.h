@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/prompt.h"
+
+class QWidget;
+
+// The Prompt of the running program: real task dialogs, the system beep and
+// file dialogs, all parented to the main window.
+class WidgetPrompt final : public Prompt {
+public:
+    explicit WidgetPrompt(QWidget* parent = nullptr) : parent_(parent) {}
+    void set_parent(QWidget* parent) { parent_ = parent; }
+
+    int task(const TaskDialog& dialog) override;
+    void beep() override;
+    QString open_file(const QString& title, const QString& filter, const QString& folder) override;
+    QString save_file(const QString& title, const QString& filter,
+                      const QString& proposed) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "receiver/serial_channel.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Prompt;
+class RadioCommands;
+class ReceiverDisplay;
+class ReceiverLink;
+class SmeterPoller;
+class TrafficLog;
+struct ReceiverOptions;
+
+// The life of the connection to the receiver: the port opened shortly after
+// the window shows, the opening sequence when it is open, and the closing
+// sequence that hands the receiver back to its own panel before the port
+// closes.
+class ReceiverSession : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int open_delay_ms = 100;
+    static constexpr int close_wait_ms = 250;
+
+    ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
+                    RadioCommands& commands, SmeterPoller& smeter, ReceiverDisplay& display,
+                    const ReceiverOptions& options, Prompt& prompt, QObject* parent = nullptr);
+
+    // Opens the port after a short pause; a port that cannot be opened gets
+    // one beep and the program goes on without the receiver.
+    void start(const SerialPortConfig& port);
+    // Sends the closing sequence, waits, closes the port, then calls done.
+    void close(std::function<void()> done);
+
+    bool closing() const { return closing_; }
+    const QString& open_error() const { return open_error_; }
+
+private:
+    void open_port();
+    void on_opened();
+
+    SerialChannel& channel_;
+    ReceiverLink& link_;
+    TrafficLog& log_;
+    RadioCommands& commands_;
+    SmeterPoller& smeter_;
+    ReceiverDisplay& display_;
+    const ReceiverOptions& options_;
+    Prompt& prompt_;
+    SerialPortConfig port_;
+    QString open_error_;
+    bool closing_ = false;
+};

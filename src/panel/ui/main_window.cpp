@@ -1,0 +1,126 @@
+#include "panel/ui/main_window.h"
+
+#include "panel/ui/front_panel.h"
+#include "receiver/traffic_log.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Timer",
+                                     "LogBook",   "Spotter",   "Tracking", "  Audio"};
+}
+
+TForm1::TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* parent)
+    : QWidget(parent), log_(log) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Sondrel  ( v8.0 )"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMinimumSize(CompactToggle::full_min_width, CompactToggle::full_min_height);
+    resize(1000, 633);
+
+    panel_ = new FrontPanel(display, is_535, this);
+    panel_->setGeometry(0, 0, 760, FrontPanel::panel_height);
+    connect(panel_, &FrontPanel::face_double_clicked, this, &TForm1::toggle_compact);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("AdvOfficePager1"));
+    for (const char* caption : kPageCaptions) {
+        auto* page = new QWidget;
+        page->setAutoFillBackground(true);
+        pages_->addTab(page, QString::fromLatin1(caption));
+    }
+    pages_->setCurrentIndex(0);
+
+    traffic_log_ = new QPlainTextEdit(this);
+    traffic_log_->setObjectName(QStringLiteral("TrafficLog"));
+    traffic_log_->setReadOnly(true);
+    traffic_log_->setMaximumBlockCount(log.max_lines());
+    traffic_log_->setGeometry(776, 8, 297, 164);
+    traffic_log_->setVisible(log.debug());
+    for (const QString& line : log.lines()) {
+        traffic_log_->appendPlainText(line);
+    }
+    connect(&log_, &TrafficLog::appended, this, &TForm1::append_log_line);
+
+    // Holds the keyboard focus so that key presses reach the window.
+    focus_edit_ = new QLineEdit(this);
+    focus_edit_->setObjectName(QStringLiteral("Edit1"));
+    focus_edit_->setGeometry(840, 331, 0, 0);
+}
+
+void TForm1::append_log_line(const QString& line) { traffic_log_->appendPlainText(line); }
+
+void TForm1::show_at_start(const Settings& s) {
+    setMinimumHeight(CompactToggle::start_min_height(s.vdim));
+    // The traffic log sits right of the panel: in debug mode the window is
+    // made wide enough to show it.
+    const int width = log_.debug() ? std::max(s.hdim, debug_width) : s.hdim;
+    resize(width, s.vdim);
+    move(s.hpos, s.vpos);
+    if (s.maxi == 1) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+    focus_edit_->setFocus();
+}
+
+WindowPlacement TForm1::placement() const {
+    // A maximised window stores the size it returns to.
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    const QPoint frame = isMaximized() ? normal.topLeft() : pos();
+    return {frame.x(), frame.y(), normal.width(), normal.height(), isMaximized()};
+}
+
+void TForm1::toggle_compact() {
+    if (isMaximized()) {
+        showNormal();
+    }
+    const CompactToggle::Result r = compact_.toggle(width(), height());
+    setMinimumSize(r.min_width, r.min_height);
+    resize(r.width, r.height);
+    update();
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::NonClientAreaMouseButtonDblClick) {
+        toggle_compact();
+        return true; // no maximise by the system
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (may_close_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!shutdown_started_) {
+        shutdown_started_ = true;
+        setCursor(Qt::WaitCursor);
+        emit shutdown_requested();
+    }
+}
+
+void TForm1::finish_close() {
+    may_close_ = true;
+    unsetCursor();
+    close();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width() - 20;
+    const int h = height() - 270;
+    pages_->setVisible(h > 0);
+    if (h > 0) {
+        pages_->setGeometry(8, FrontPanel::panel_height, w, h);
+    }
+}

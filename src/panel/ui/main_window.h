@@ -1,0 +1,51 @@
+#pragma once
+
+#include "panel/compact_toggle.h"
+#include "settings/settings.h"
+
+#include <QWidget>
+
+class FrontPanel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class ReceiverDisplay;
+class TrafficLog;
+
+// The main window: the front panel on top, the pages below it and, in debug
+// mode, the traffic log beside the panel. Closing it first asks for the
+// receiver to be handed back; the window really closes once finish_close()
+// is called.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int debug_width = 1090;
+
+    TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* parent = nullptr);
+
+    // Size, position, minimum size and state as stored at the last close.
+    void show_at_start(const Settings& settings);
+    WindowPlacement placement() const;
+    void toggle_compact();
+    void finish_close();
+
+signals:
+    void shutdown_requested();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void append_log_line(const QString& line);
+
+    TrafficLog& log_;
+    FrontPanel* panel_;
+    QTabWidget* pages_;
+    QPlainTextEdit* traffic_log_;
+    QLineEdit* focus_edit_;
+    CompactToggle compact_;
+    bool shutdown_started_ = false;
+    bool may_close_ = false;
+};

@@ -1,0 +1,254 @@
+#include "receiver/answer_dispatcher.h"
+
+#include "receiver/band_table.h"
+#include "receiver/command_set.h"
+#include "receiver/radio_status.h"
+#include "receiver/receiver_display.h"
+#include "receiver/receiver_options.h"
+#include "receiver/smeter.h"
+#include "receiver/traffic_log.h"
+
+using Field = ReceiverDisplay::Field;
+
+namespace {
+std::optional<int> to_int(const QString& text) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+void show_code(ReceiverDisplay& display, Field field, const QStringList& texts, int code) {
+    if (code >= 0 && code < texts.size()) {
+        display.set_text(field, texts[code]);
+    }
+}
+
+// Below 1 MHz the kHz part loses its leading zeros, which become spaces when
+// the whole part is zero ("000" -> three spaces, "009" -> two spaces and 9).
+QString short_khz(const QString& khz) {
+    if (khz == QLatin1String("000")) {
+        return QStringLiteral("   ");
+    }
+    if (khz.startsWith(QLatin1String("00"))) {
+        return QStringLiteral("  ") + khz.mid(2);
+    }
+    if (khz.startsWith(u'0')) {
+        return khz.mid(1);
+    }
+    return khz;
+}
+} // namespace
+
+QString printable_line(const QString& line) {
+    QString out;
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+AnswerDispatcher::AnswerDispatcher(RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
+                                   const ReceiverOptions& options, const BandTable& bands,
+                                   QObject* parent)
+    : QObject(parent), status_(status), display_(display), log_(log), options_(options),
+      bands_(bands) {}
+
+bool AnswerDispatcher::dispatch_answer(const QString& line) {
+    const auto at = [&line](char letter) { return line.indexOf(QLatin1Char(letter)); };
+    const auto after = [&line](qsizetype p, qsizetype k) { return line.mid(p + 1, k); };
+    const bool nul_second = line.size() >= 2 && line[1].unicode() == 0;
+
+    if (const auto p = at('C'); p >= 0 && !parse_channel(after(p, line.size() == 4 ? 3 : 4))) {
+        return false;
+    }
+    if (const auto p = at('F'); p >= 0 && !parse_frequency(after(p, 8))) {
+        return false;
+    }
+    if (const auto p = at('D'); p >= 0 && !parse_mode(after(p, 1))) {
+        return false;
+    }
+    if (const auto p = at('B'); p >= 0 && (nul_second || !parse_bandwidth(after(p, 1)))) {
+        return false;
+    }
+    if (const auto p = at('G'); p >= 0 && (nul_second || !parse_agc(after(p, 1)))) {
+        return false;
+    }
+    if (const auto p = at('A'); p >= 0 && !parse_attenuator(after(p, 1))) {
+        return false;
+    }
+    if (const auto p = at('I'); p >= 0 && !parse_status(after(p, 13))) {
+        return false;
+    }
+    if (at('M') >= 0) {
+        display_.set_smeter(smeter::bar_position(line));
+    }
+    if (const auto p = at('N'); p >= 0) {
+        parse_noise(after(p, 1));
+    }
+    if (const auto p = at('?'); p >= 0) {
+        log_.received(QStringLiteral("Receiver Version = ") + printable_line(after(p, 5)));
+    }
+    if (const auto p = at('P'); p >= 0) {
+        log_.received(QStringLiteral("Passband ") + printable_line(after(p, 5)));
+    }
+    if (const auto p = at('L'); p >= 0) {
+        emit channel_dump_line(after(p, 15));
+    }
+    status_.awaiting_answer = false;
+    log_.note(QStringLiteral("Received Answer OK"));
+    return true;
+}
+
+bool AnswerDispatcher::fail(const QString& what, const QString& field) {
+    log_.note(QStringLiteral("Answer not understood: %1 \"%2\"").arg(what, printable_line(field)));
+    return false;
+}
+
+bool AnswerDispatcher::parse_channel(const QString& t) {
+    log_.received(QStringLiteral("CH = ") + printable_line(t));
+    if (t.size() != 3 && t.size() != 4) {
+        if (const auto n = to_int(t)) {
+            show_station_of_channel(*n);
+        }
+        return true;
+    }
+    const QString digits = t.left(3);
+    const auto n = to_int(digits);
+    if (!n) {
+        return fail(QStringLiteral("channel"), digits);
+    }
+    status_.channel_number = *n;
+    status_.channel_text = digits;
+    display_.set_text(Field::Channel, QString::number(*n));
+    show_station_of_channel(*n);
+    return true;
+}
+
+void AnswerDispatcher::show_station_of_channel(int channel) {
+    if (channel_transfer_ || !channel_lookup_) {
+        return;
+    }
+    if (const auto labels = channel_lookup_(channel)) {
+        display_.set_text(Field::StationName, labels->station);
+        display_.set_text(Field::StationCall, labels->call);
+    }
+}
+
+bool AnswerDispatcher::parse_frequency(const QString& d) {
+    log_.received(printable_line(d));
+    QString mhz = d.left(3);
+    if (mhz == QLatin1String("000")) {
+        mhz.clear();
+    } else if (const auto v = to_int(mhz); v && *v >= 0) {
+        mhz = QString::number(*v);
+    } else {
+        return fail(QStringLiteral("frequency"), d);
+    }
+    return show_frequency(mhz, d.mid(3, 3), d.mid(6, 2) + u'0', d);
+}
+
+bool AnswerDispatcher::show_frequency(const QString& mhz, QString khz, const QString& fraction,
+                                      const QString& digits) {
+    if (mhz.isEmpty()) {
+        khz = short_khz(khz);
+    }
+    const QString text = mhz + khz + u'.' + fraction;
+    display_.set_text(Field::Frequency, text);
+    status_.displayed_frequency = text;
+    status_.frequency_digits = digits;
+
+    if (!options_.show_band) {
+        display_.set_text(Field::Band, QString());
+        return true;
+    }
+    const auto whole_khz = to_int((mhz + khz).trimmed());
+    if (!whole_khz) {
+        return fail(QStringLiteral("band of frequency"), digits);
+    }
+    display_.set_text(Field::Band, bands_.label_for(*whole_khz));
+    return true;
+}
+
+bool AnswerDispatcher::parse_mode(const QString& digit) {
+    log_.received(QStringLiteral("Mode = ") + printable_line(digit));
+    const auto code = to_int(digit);
+    if (!code) {
+        return fail(QStringLiteral("mode"), digit);
+    }
+    status_.mode = *code;
+    show_code(display_, Field::Mode, command_set::mode_report_texts(), *code);
+    return true;
+}
+
+bool AnswerDispatcher::parse_bandwidth(const QString& digit) {
+    log_.received(QStringLiteral("BandW = ") + printable_line(digit));
+    const auto code = to_int(digit);
+    if (!code) {
+        return fail(QStringLiteral("bandwidth"), digit);
+    }
+    status_.bandwidth = *code;
+    show_code(display_, Field::Bandwidth, command_set::bandwidth_texts(), *code);
+    return true;
+}
+
+bool AnswerDispatcher::parse_agc(const QString& digit) {
+    log_.received(QStringLiteral("AGC = ") + printable_line(digit));
+    const auto code = to_int(digit);
+    if (!code) {
+        return fail(QStringLiteral("AGC"), digit);
+    }
+    status_.agc = *code;
+    show_code(display_, Field::Agc, command_set::agc_texts(), *code);
+    return true;
+}
+
+bool AnswerDispatcher::parse_attenuator(const QString& digit) {
+    log_.received(QStringLiteral("ATT = ") + printable_line(digit));
+    const auto code = to_int(digit);
+    if (!code) {
+        return fail(QStringLiteral("attenuator"), digit);
+    }
+    status_.attenuator = *code;
+    show_code(display_, Field::Attenuator, command_set::attenuator_texts(), *code);
+    return true;
+}
+
+void AnswerDispatcher::parse_noise(const QString& digit) {
+    log_.received(QStringLiteral("NB = ") + printable_line(digit));
+    if (const auto code = to_int(digit)) {
+        show_code(display_, Field::Noise, command_set::noise_report_texts(), *code);
+    }
+}
+
+bool AnswerDispatcher::parse_status(const QString& s) {
+    log_.received(QStringLiteral("Dati 535 = ") + printable_line(s));
+    const auto att = to_int(s.mid(0, 1));
+    const auto bw = to_int(s.mid(1, 1));
+    const auto mode = to_int(s.mid(2, 1));
+    const auto agc = to_int(s.mid(11, 1));
+    if (!att || !bw || !mode || !agc) {
+        return fail(QStringLiteral("status"), s);
+    }
+    status_.attenuator = *att;
+    status_.bandwidth = *bw;
+    status_.mode = *mode;
+    status_.agc = *agc;
+    show_code(display_, Field::Attenuator, command_set::attenuator_texts(), *att);
+    if (*bw >= 0 && *bw <= 3) {
+        show_code(display_, Field::Bandwidth, command_set::bandwidth_texts(), *bw);
+    }
+    show_code(display_, Field::Mode, command_set::mode_status_texts(), *mode);
+    show_code(display_, Field::Agc, command_set::agc_texts(), *agc);
+
+    QString mhz = s.mid(3, 2);
+    if (mhz == QLatin1String("00")) {
+        mhz.clear();
+    } else if (mhz.startsWith(u'0')) {
+        mhz.remove(0, 1);
+    }
+    return show_frequency(mhz, s.mid(5, 3), s.mid(8, 3), s.mid(3, 8));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "receiver/channel_lookup.h"
+
+#include <QObject>
+#include <QString>
+
+class BandTable;
+class ReceiverDisplay;
+class TrafficLog;
+struct RadioStatus;
+struct ReceiverOptions;
+
+// Reads every line the receiver sends into RadioStatus and the panel
+// displays. A line is not split by its first letter: each report letter is
+// looked for anywhere in the line, in a fixed order, and every one found is
+// parsed. A field that cannot be converted stops the line there, so the
+// awaiting_answer flag stays set, and in debug mode the log says why.
+class AnswerDispatcher : public QObject {
+    Q_OBJECT
+public:
+    AnswerDispatcher(RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
+                     const ReceiverOptions& options, const BandTable& bands,
+                     QObject* parent = nullptr);
+
+    void set_channel_lookup(ChannelLookup lookup) { channel_lookup_ = std::move(lookup); }
+    // While a channel transfer runs, channel reports do not move the channel
+    // list's current row.
+    void set_channel_transfer(bool running) { channel_transfer_ = running; }
+
+    // Returns true when the whole line was processed (awaiting_answer cleared).
+    bool dispatch_answer(const QString& line);
+
+signals:
+    // The 15 characters after the "L" of a channel-dump line.
+    void channel_dump_line(const QString& fields);
+
+private:
+    bool parse_channel(const QString& t);
+    bool parse_frequency(const QString& d);
+    bool parse_mode(const QString& digit);
+    bool parse_bandwidth(const QString& digit);
+    bool parse_agc(const QString& digit);
+    bool parse_attenuator(const QString& digit);
+    bool parse_status(const QString& s);
+    void parse_noise(const QString& digit);
+    bool show_frequency(const QString& mhz, QString khz, const QString& fraction,
+                        const QString& digits);
+    void show_station_of_channel(int channel);
+    bool fail(const QString& what, const QString& field);
+
+    RadioStatus& status_;
+    ReceiverDisplay& display_;
+    TrafficLog& log_;
+    const ReceiverOptions& options_;
+    const BandTable& bands_;
+    ChannelLookup channel_lookup_;
+    bool channel_transfer_ = false;
+};
+
+// The line with control characters and non-ASCII bytes written as \xNN, for
+// the traffic log.
+QString printable_line(const QString& line);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "receiver/channel_lookup.h"
+
+#include <QString>
+
+class Prompt;
+class ReceiverDisplay;
+class ReceiverLink;
+class SmeterPoller;
+struct RadioStatus;
+struct ReceiverOptions;
+
+// The command builders shared by the panel and every part that tunes: each
+// computes a new frequency, setting or channel from RadioStatus and sends it
+// through the link. Refused input beeps and sends nothing.
+class RadioCommands {
+public:
+    enum class Direction { Down = 1, Up = 2 };
+    enum class Setting { Mode = 0, Agc = 1, Attenuator = 2, Bandwidth = 3, NoiseBlanker = 5 };
+
+    RadioCommands(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+                  ReceiverDisplay& display, SmeterPoller& smeter, Prompt& prompt);
+
+    void set_channel_lookup(ChannelLookup lookup) { channel_lookup_ = std::move(lookup); }
+
+    void request_status();
+    // Whole kHz; no limit applies. Leaves the panel in the VFO state.
+    void tune_to_khz(const QString& khz);
+    void recall_vfo();
+    void cycle_setting(Setting which);
+    void step_channel(Direction direction, int count);
+    void recall_displayed_channel();
+    // step in 10 Hz units, the same number for both models.
+    void tune_by_step(Direction direction, int step);
+    // weight in Hz: 1, 10, ... 10000000.
+    void tune_by_digit(Direction direction, int weight);
+    // increment in 10 Hz units: 1, 25, 100 or 250.
+    void tune_by_dial(Direction direction, int increment);
+
+    // The panel's VFO state: remote, not channel mode, VFO button lit.
+    void show_vfo_mode();
+
+private:
+    bool may_tune();
+    std::optional<qint64> current_frequency();
+    void send_frequency(qint64 units);
+
+    RadioStatus& status_;
+    const ReceiverOptions& options_;
+    ReceiverLink& link_;
+    ReceiverDisplay& display_;
+    SmeterPoller& smeter_;
+    Prompt& prompt_;
+    ChannelLookup channel_lookup_;
+};

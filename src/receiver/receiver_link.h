@@ -1,0 +1,63 @@
+#pragma once
+
+#include "receiver/line_assembler.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class SerialChannel;
+class TrafficLog;
+
+// The one way to the receiver. Commands are queued and leave one at a time,
+// each after its pacing delay and followed by CR, so the receiver is never
+// sent lines faster than it can take them. A sequence is queued whole: its
+// commands, the pauses it needs (wait) and the work that belongs at a point
+// of it (then). Nothing here blocks the event loop.
+class ReceiverLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int default_pacing_ms = 50;
+
+    ReceiverLink(SerialChannel& channel, TrafficLog& log, QObject* parent = nullptr);
+
+    // Queues one command line; it leaves as text + CR after the pacing delay.
+    void manda_comandi_radio(const QString& text);
+    void wait(int ms);
+    void then(std::function<void()> work);
+    // Drops everything queued and not yet sent.
+    void clear();
+
+    bool is_idle() const;
+    QStringList queued_commands() const;
+    void set_pacing_ms(int ms) { pacing_ms_ = ms; }
+
+signals:
+    // A complete line from the receiver, without CR and LF.
+    void line_received(const QString& line);
+    // The queue has run empty.
+    void idle();
+
+private:
+    struct Entry {
+        enum class Kind { Command, Wait, Then } kind;
+        QString text;
+        int ms = 0;
+        std::function<void()> work;
+    };
+
+    void enqueue(Entry entry);
+    void schedule_head();
+    void on_timer();
+    void on_bytes(const QByteArray& bytes);
+
+    SerialChannel& channel_;
+    TrafficLog& log_;
+    LineAssembler assembler_;
+    std::deque<Entry> queue_;
+    QTimer timer_;
+    int pacing_ms_ = default_pacing_ms;
+    bool running_then_ = false;
+};

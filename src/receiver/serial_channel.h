@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+struct SerialPortConfig {
+    QString device; // a device path, or a system port name ("COM1")
+    int baud = 1200;
+};
+
+// The receiver's serial line: 8 data bits, no parity, one stop bit, no flow
+// control. Tests put a fake in its place.
+class SerialChannel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens the port; on success emits opened() before returning. On failure
+    // returns false with a reason in *error.
+    virtual bool open(const SerialPortConfig& config, QString* error) = 0;
+    virtual bool is_open() const = 0;
+    // Writes nothing when the port is closed.
+    virtual void write(const QByteArray& bytes) = 0;
+    virtual void close() = 0;
+
+signals:
+    void opened();
+    void bytes_arrived(const QByteArray& bytes);
+};
+
+class QtSerialChannel final : public SerialChannel {
+    Q_OBJECT
+public:
+    explicit QtSerialChannel(QObject* parent = nullptr);
+
+    bool open(const SerialPortConfig& config, QString* error) override;
+    bool is_open() const override;
+    void write(const QByteArray& bytes) override;
+    void close() override;
+
+private:
+    QSerialPort* port_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class ReceiverLink;
+struct ReceiverOptions;
+
+namespace smeter {
+// Bar deduction for table index 1..170 (outside: clamped).
+int table_entry(int index);
+// Bar position 0..75 for the text of an "M" report line; 0 when the reading
+// is not a number.
+int bar_position(const QString& line);
+} // namespace smeter
+
+// Asks the NRD-535 for its S-meter reading every 200 ms. Sequences that need
+// the line to themselves stop it and resume it through the link, so a resume
+// never overtakes the commands queued before it. On the 525 the first tick
+// stops it again.
+class SmeterPoller : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int interval_ms = 200;
+
+    SmeterPoller(ReceiverLink& link, const ReceiverOptions& options, QObject* parent = nullptr);
+
+    void start();
+    void stop();
+    // Starts the polling once everything queued so far has been sent.
+    void resume_after_queue();
+    bool is_running() const { return timer_.isActive(); }
+
+private:
+    void tick();
+
+    ReceiverLink& link_;
+    const ReceiverOptions& options_;
+    QTimer timer_;
+};

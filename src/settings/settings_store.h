@@ -1,0 +1,24 @@
+#pragma once
+
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+
+// sondrel.ini of the program folder: read once at start, written back at
+// close without disturbing what the user wrote in it.
+class SettingsStore {
+public:
+    explicit SettingsStore(QString path);
+
+    const QString& path() const { return path_; }
+    const Settings& settings() const { return settings_; }
+    // Why the file could not be read; empty when it was (or does not exist).
+    const QString& load_error() const { return ini_.error(); }
+
+    bool save_window_and_volumes(int realtime, int playback, int squelch,
+                                 const WindowPlacement& window, QString* error = nullptr);
+
+private:
+    QString path_;
+    IniFile ini_;
+    Settings settings_;
+};

@@ -1,0 +1,56 @@
+// nrdsim: a simulated JRC NRD-525 or NRD-535 on a pseudo-terminal, so that
+// Sondrel can be tried and tested without a receiver.
+#include "common/termination_signals.h"
+#include "nrdsim/pty_host.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("nrdsim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated JRC NRD-525/NRD-535 receiver on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption model({"m", "model"}, "Receiver model: 525 or 535.", "model", "535");
+    const QCommandLineOption link("link", "Make a symbolic link to the terminal at PATH.", "path");
+    const QCommandLineOption record("record", "Record every received line with its time.", "file");
+    const QCommandLineOption delay("delay", "Answer after MS milliseconds.", "ms", "0");
+    const QCommandLineOption drop("drop", "Drop every N-th answer line.", "n", "0");
+    const QCommandLineOption garble("garble", "Garble every N-th answer line.", "n", "0");
+    const QCommandLineOption silent("silent", "Answer nothing.");
+    const QCommandLineOption khz("khz", "Frequency at start in kHz.", "khz", "9955");
+    parser.addOptions({model, link, record, delay, drop, garble, silent, khz});
+    parser.process(app);
+
+    const QString m = parser.value(model);
+    if (m != QLatin1String("525") && m != QLatin1String("535")) {
+        std::fprintf(stderr, "nrdsim: --model must be 525 or 535, not \"%s\"\n", qUtf8Printable(m));
+        return 2;
+    }
+    SimulatedReceiver receiver(m == QLatin1String("535") ? SimulatedReceiver::Model::Nrd535
+                                                         : SimulatedReceiver::Model::Nrd525);
+    receiver.set_frequency_hz(qRound64(parser.value(khz).toDouble() * 1000));
+    receiver.set_faults({parser.value(drop).toInt(), parser.value(garble).toInt(),
+                         parser.isSet(silent)});
+
+    PtyHost host(receiver);
+    host.set_answer_delay_ms(parser.value(delay).toInt());
+    QString error;
+    if (!host.open(parser.value(link), &error) ||
+        (parser.isSet(record) && !host.record_to(parser.value(record), &error))) {
+        std::fprintf(stderr, "nrdsim: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    std::printf("nrdsim: NRD-%s on %s\n", qUtf8Printable(m), qUtf8Printable(host.device()));
+    std::fflush(stdout);
+
+    TerminationSignals stop;
+    QObject::connect(&stop, &TerminationSignals::termination_requested, &app,
+                     &QCoreApplication::quit);
+    return app.exec();
+}
