@@ -1,0 +1,110 @@
+// Sondrel as a program against nrdsim over a real pseudo-terminal: what the
+// receiver gets, in which order and how far apart.
+#include "sim_process.h"
+
+#include "support/wait.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QStringList kClosing{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"};
+
+struct Case {
+    const char* model;
+    QStringList opening;
+    int signal_number;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "NRD-" << c.model; }
+
+class SondrelProcess : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SondrelProcess, OpensHandsBackOnSignalAndSavesSettings) {
+    const Case& c = GetParam();
+    SimProcess sim(c.model);
+    ASSERT_TRUE(sim.started());
+    sim.write_settings("HPOS=33\n");
+
+    QProcess sondrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    sondrel.setProcessEnvironment(env);
+    sondrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sondrel.start(sondrel_binary(), {"/debug", "--home", sim.home()});
+    ASSERT_TRUE(sondrel.waitForStarted(5000));
+
+    const bool polls = QLatin1String(c.model) == "535";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const QStringList t = sim.texts();
+            return t.size() >= c.opening.size() && (!polls || t.count("M") >= 3);
+        },
+        15000))
+        << sim.texts().join(' ').toStdString();
+    if (!polls) {
+        wait_until([] { return false; }, 600); // the 525 must not start polling
+    }
+
+    const auto opened = sim.lines();
+    QStringList first;
+    for (int i = 0; i < c.opening.size(); ++i) {
+        first.append(opened[i].text);
+        if (i > 0) {
+            EXPECT_GE(opened[i].ms - opened[i - 1].ms, 40.0) << "before " << opened[i].text.toStdString();
+        }
+    }
+    EXPECT_EQ(first, c.opening);
+    for (std::size_t i = c.opening.size(); i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i].text, polls ? "M" : "<none>");
+    }
+
+    ::kill(static_cast<pid_t>(sondrel.processId()), c.signal_number);
+    ASSERT_TRUE(sondrel.waitForFinished(10000));
+    EXPECT_EQ(sondrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sondrel.exitCode(), 0);
+
+    QStringList all = sim.texts();
+    all.removeAll("M");
+    ASSERT_GE(all.size(), c.opening.size() + kClosing.size());
+    EXPECT_EQ(all.mid(all.size() - kClosing.size()), kClosing);
+
+    const QByteArray ini = sim.read_settings();
+    EXPECT_TRUE(ini.startsWith("; written by the test\n[Radio]\nmodel=")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("HPOS=33\n"));
+    EXPECT_TRUE(ini.contains("Squelch=10"));
+    EXPECT_TRUE(ini.contains("MAXI=0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModels, SondrelProcess,
+    ::testing::Values(Case{"535", {"H1", "N0", "P+0000", "U00", "O0", "X0", "?", "I"}, SIGTERM},
+                      Case{"525", {"H1"}, SIGINT}),
+    [](const auto& info) { return std::string("NRD") + info.param.model; });
+
+TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("sondrel.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n");
+    ini.close();
+
+    QProcess sondrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    sondrel.setProcessEnvironment(env);
+    sondrel.start(sondrel_binary(), {"--home", dir.path()});
+    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    wait_until([] { return false; }, 800);
+    EXPECT_EQ(sondrel.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);
+    ASSERT_TRUE(sondrel.waitForFinished(10000));
+    EXPECT_EQ(sondrel.exitCode(), 0);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("VDIM=667"));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "app/start_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartOptions, DebugOnlyAsFirstArgumentAndHomeFolder) {
+    struct Case {
+        QStringList args;
+        bool debug;
+        const char* home;
+        bool error;
+    } cases[] = {
+        {{}, false, "", false},
+        {{"/debug"}, true, "", false},
+        {{"--home", "/tmp/x", "/debug"}, false, "/tmp/x", false},
+        {{"/debug", "--home", "/tmp/y"}, true, "/tmp/y", false},
+        {{"/DEBUG"}, false, "", false},
+        {{"--home"}, false, "", true},
+    };
+    for (const Case& c : cases) {
+        const StartOptions o = parse_start_options(c.args);
+        EXPECT_EQ(o.debug, c.debug) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.home, QString::fromLatin1(c.home));
+        EXPECT_EQ(!o.error.isEmpty(), c.error);
+    }
+}
+
+} // namespace

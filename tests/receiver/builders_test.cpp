@@ -1,0 +1,215 @@
+#include "support/receiver_rig.h"
+
+#include <gtest/gtest.h>
+
+using Dir = RadioCommands::Direction;
+using Setting = RadioCommands::Setting;
+
+namespace {
+
+struct TuneCase {
+    const char* model;
+    bool converter;
+    const char* digits;
+    Dir dir;
+    int amount;
+    QStringList sent;
+    int beeps;
+};
+
+void prepare(ReceiverRig& rig, const TuneCase& c) {
+    rig.options.converter = c.converter;
+    rig.status.frequency_digits = QString::fromLatin1(c.digits);
+}
+
+TEST(Builders, TuneByStep) {
+    const TuneCase cases[] = {
+        {"525", false, "00995500", Dir::Up, 500, {"F00996000"}, 0},
+        {"535", false, "09955000", Dir::Up, 500, {"F09960000", "I"}, 0},
+        {"525", false, "00995500", Dir::Down, 1, {"F00995499"}, 0},
+        {"525", false, "02999500", Dir::Up, 501, {}, 0},           // 3000001: above 30 MHz
+        {"525", true, "02999500", Dir::Up, 501, {"F03000001"}, 0}, // converter: no limit
+        {"535", false, "29999000", Dir::Up, 100, {"F30000000", "I"}, 0},
+        {"535", false, "29999000", Dir::Up, 101, {}, 0},
+        {"525", false, "00000100", Dir::Down, 500, {}, 0}, // below zero
+        {"525", false, "00000500", Dir::Down, 500, {"F00000000"}, 0},
+        {"525", false, "", Dir::Up, 10, {}, 1},
+        {"535", false, "RX ?", Dir::Up, 10, {}, 1},
+    };
+    for (const TuneCase& c : cases) {
+        ReceiverRig rig(c.model);
+        prepare(rig, c);
+        rig.display.set_text(ReceiverDisplay::Field::StationName, "RAI");
+        rig.commands.tune_by_step(c.dir, c.amount);
+        EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.model << " " << c.digits;
+        EXPECT_EQ(rig.prompt.beeps, c.beeps) << c.model << " " << c.digits;
+        EXPECT_TRUE(rig.display.text(ReceiverDisplay::Field::StationName).isEmpty());
+    }
+}
+
+TEST(Builders, TuningDoesNothingWithoutRemoteOrInChannelMode) {
+    for (int variant = 0; variant < 2; ++variant) {
+        ReceiverRig rig("535");
+        rig.status.frequency_digits = "09955000";
+        rig.status.last_dial_digits = "x";
+        (variant == 0 ? rig.status.remote : rig.status.channel_mode) = variant != 0;
+        rig.commands.tune_by_step(Dir::Up, 10);
+        rig.commands.tune_by_digit(Dir::Up, 1000);
+        rig.commands.tune_by_dial(Dir::Up, 1);
+        EXPECT_TRUE(rig.link.queued_commands().isEmpty());
+        EXPECT_EQ(rig.prompt.beeps, 0);
+    }
+}
+
+TEST(Builders, TuneByDigit) {
+    const TuneCase cases[] = {
+        {"525", false, "00995500", Dir::Up, 1, {}, 1}, // no 1 Hz digit on the 525
+        {"525", false, "00995500", Dir::Up, 1000, {"F00995600"}, 0},
+        {"525", false, "00995500", Dir::Down, 10000000, {}, 0},
+        {"535", false, "09955000", Dir::Up, 1, {"F09955001", "I"}, 0},
+        {"535", false, "09955000", Dir::Down, 1000000, {"F08955000", "I"}, 0},
+        {"535", false, "00001500", Dir::Down, 1000, {}, 0}, // 500: below 1000 units
+        {"535", false, "00000500", Dir::Up, 10, {"F00000510", "I"}, 0},
+        {"535", false, "29999999", Dir::Up, 10, {}, 0},
+    };
+    for (const TuneCase& c : cases) {
+        ReceiverRig rig(c.model);
+        prepare(rig, c);
+        rig.commands.tune_by_digit(c.dir, c.amount);
+        EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.model << " " << c.amount;
+        EXPECT_EQ(rig.prompt.beeps, c.beeps) << c.model << " " << c.amount;
+    }
+}
+
+TEST(Builders, DialWaitsForEachReportBeforeItsNextStep) {
+    ReceiverRig rig("535");
+    rig.commands.tune_by_dial(Dir::Up, 250); // nothing reported yet
+    EXPECT_TRUE(rig.link.queued_commands().isEmpty());
+
+    rig.receive("I0240995500000");
+    rig.commands.tune_by_dial(Dir::Up, 250);
+    rig.commands.tune_by_dial(Dir::Up, 250); // the receiver has not reported
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F09957500", "I"}));
+
+    rig.receive("I0240995750000");
+    rig.commands.tune_by_dial(Dir::Down, 25);
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F09957500", "I", "F09957250", "I"}));
+}
+
+TEST(Builders, DialOnThe525MovesInTenHertzUnits) {
+    ReceiverRig rig("525");
+    rig.receive("F00995500");
+    rig.commands.tune_by_dial(Dir::Down, 100);
+    EXPECT_EQ(rig.link.queued_commands(), QStringList{"F00995400"});
+}
+
+TEST(Builders, CycleSetting) {
+    struct Case {
+        const char* model;
+        bool ecss;
+        bool ext_bw;
+        Setting which;
+        int start;
+        QStringList sent;
+    } cases[] = {
+        {"525", false, false, Setting::Mode, 5, {"D6"}},
+        {"525", false, false, Setting::Mode, 6, {"D0"}},
+        {"535", false, false, Setting::Mode, 6, {"D0", "I"}},
+        {"535", true, false, Setting::Mode, 6, {"D7", "I"}},
+        {"535", true, false, Setting::Mode, 8, {"D0", "I"}},
+        {"525", false, false, Setting::Agc, 2, {"G0"}},
+        {"535", false, false, Setting::Agc, 0, {"G1", "I"}},
+        {"525", false, false, Setting::Attenuator, 1, {"A0"}},
+        {"525", false, false, Setting::Bandwidth, 3, {"B0"}},
+        {"525", false, true, Setting::Bandwidth, 3, {"B4"}},
+        {"535", false, true, Setting::Bandwidth, 4, {"B0", "I"}},
+        {"525", false, false, Setting::NoiseBlanker, 0, {"N1", "N"}},
+        {"535", false, false, Setting::NoiseBlanker, 2, {"N0", "N", "I"}},
+    };
+    for (const Case& c : cases) {
+        ReceiverRig rig(c.model);
+        rig.options.ecss = c.ecss;
+        rig.options.ext_bw = c.ext_bw;
+        rig.status.mode = rig.status.agc = rig.status.attenuator = rig.status.bandwidth =
+            rig.status.noise_blanker = c.start;
+        rig.status.awaiting_answer = true;
+        rig.smeter.start();
+        rig.commands.cycle_setting(c.which);
+        EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.model << " " << int(c.which);
+        EXPECT_FALSE(rig.smeter.is_running());
+        // On the 525 the noise blanker clears the wait for an answer first.
+        EXPECT_EQ(rig.status.awaiting_answer,
+                  !(c.which == Setting::NoiseBlanker && QLatin1String(c.model) == "525"));
+        ASSERT_TRUE(rig.drain());
+        EXPECT_EQ(rig.smeter.is_running(), QLatin1String(c.model) == "535");
+    }
+}
+
+TEST(Builders, StepChannelWrapsAndSendsOnlyInChannelMode) {
+    struct Case {
+        int from;
+        Dir dir;
+        int count;
+        bool channel_mode;
+        QStringList sent;
+        const char* shown;
+        const char* channel_text;
+    } cases[] = {
+        {5, Dir::Down, 10, true, {"C199", "I"}, "199", "199"},
+        {195, Dir::Up, 10, true, {"C000", "I"}, "0", "0"},
+        {7, Dir::Down, 1, true, {"C006", "I"}, "6", "006"},
+        {7, Dir::Up, 1, true, {"C008", "I"}, "8", "8"},
+        {199, Dir::Up, 1, true, {"C000", "I"}, "0", "0"},
+        {7, Dir::Up, 1, false, {}, "8", "7"},
+    };
+    for (const Case& c : cases) {
+        ReceiverRig rig("535");
+        rig.status.channel_number = c.from;
+        rig.status.channel_text = QString::number(c.from);
+        rig.status.channel_mode = c.channel_mode;
+        rig.commands.set_channel_lookup([](int n) -> std::optional<ChannelLabels> {
+            if (n == 199) {
+                return ChannelLabels{"Radio Habana", "RHC"};
+            }
+            return std::nullopt;
+        });
+        rig.commands.step_channel(c.dir, c.count);
+        EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.from;
+        EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Channel), c.shown) << c.from;
+        EXPECT_EQ(rig.status.channel_text, c.channel_text) << c.from;
+        if (QLatin1String(c.shown) == "199") {
+            EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::StationName), "Radio Habana");
+        }
+    }
+}
+
+TEST(Builders, RecallDisplayedChannel) {
+    ReceiverRig rig("525");
+    rig.status.channel_mode = true;
+    rig.commands.recall_displayed_channel(); // "-.-": nothing to recall
+    EXPECT_TRUE(rig.link.queued_commands().isEmpty());
+    rig.display.set_text(ReceiverDisplay::Field::Channel, "7");
+    rig.commands.recall_displayed_channel();
+    EXPECT_EQ(rig.link.queued_commands(), QStringList{"C007"});
+}
+
+TEST(Builders, TuneToKhzRecallVfoAndRequestStatus) {
+    ReceiverRig rig("535");
+    rig.status.channel_mode = true;
+    rig.status.remote = false;
+    rig.display.set_state(ReceiverDisplay::State::Locked);
+    rig.commands.tune_to_khz("7205");
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F07205000", "I"}));
+    EXPECT_TRUE(rig.status.remote);
+    EXPECT_FALSE(rig.status.channel_mode);
+    EXPECT_EQ(rig.display.state(), ReceiverDisplay::State::Vfo);
+
+    ReceiverRig r525("525");
+    r525.status.frequency_digits = "00995500";
+    r525.commands.tune_to_khz("150");
+    r525.commands.recall_vfo();
+    r525.commands.request_status();
+    EXPECT_EQ(r525.link.queued_commands(), (QStringList{"F00015000", "F00995500"}));
+}
+
+} // namespace

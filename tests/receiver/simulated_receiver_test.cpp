@@ -1,0 +1,60 @@
+#include "nrdsim/simulated_receiver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sim = SimulatedReceiver;
+
+TEST(SimulatedReceiver, Nrd535AnswersStatusAndKeepsState) {
+    Sim rx(Sim::Model::Nrd535);
+    EXPECT_EQ(rx.handle("I"), QStringList{"I0240995500000"});
+    EXPECT_TRUE(rx.handle("F07205000").isEmpty());
+    EXPECT_TRUE(rx.handle("D3").isEmpty());
+    EXPECT_EQ(rx.handle("I"), QStringList{"I0230720500000"});
+    EXPECT_EQ(rx.handle("?"), QStringList{"?V1.10"});
+    rx.handle("P-0150");
+    EXPECT_EQ(rx.handle("P"), QStringList{"P-0150"});
+    rx.handle("N2");
+    EXPECT_EQ(rx.handle("N"), QStringList{"N2"});
+    const QStringList m = rx.handle("M");
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith('M') && m[0].size() == 4);
+}
+
+TEST(SimulatedReceiver, Nrd535ChannelsWriteDumpAndClear) {
+    Sim rx(Sim::Model::Nrd535);
+    rx.handle("K010124072050001");
+    const QStringList dump = rx.handle("L001199");
+    ASSERT_EQ(dump.size(), 199);
+    EXPECT_EQ(dump[9], "L010124072050001");
+    EXPECT_EQ(dump[198], "L199V00000000000");
+    rx.handle("Z1");
+    EXPECT_EQ(rx.handle("L001199")[9], "L010V00000000000");
+}
+
+TEST(SimulatedReceiver, Nrd525ReportsEachSettingAndStoresWithE1) {
+    Sim rx(Sim::Model::Nrd525);
+    EXPECT_EQ(rx.handle("F00995510"), QStringList{"F00995510"});
+    EXPECT_EQ(rx.handle("D3"), QStringList{"D3"});
+    EXPECT_TRUE(rx.handle("I").isEmpty());
+    rx.handle("C020");
+    rx.handle("F00600000");
+    rx.handle("E1");
+    rx.handle("F00700000");
+    EXPECT_EQ(rx.handle("C020"),
+              (QStringList{"C020", "F00600000", "D3", "B2", "G0", "A0"}));
+}
+
+TEST(SimulatedReceiver, FaultsDropAndGarble) {
+    Sim rx(Sim::Model::Nrd525);
+    rx.set_faults({2, 0, false});
+    EXPECT_EQ(rx.handle("D1").size(), 1);
+    EXPECT_TRUE(rx.handle("D2").isEmpty());
+    rx.set_faults({0, 1, false});
+    EXPECT_NE(rx.handle("D3"), QStringList{"D3"});
+    rx.set_faults({0, 0, true});
+    EXPECT_TRUE(rx.handle("F00995500").isEmpty());
+}
+
+} // namespace
