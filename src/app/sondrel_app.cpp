@@ -21,8 +21,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     channel_ = std::make_unique<QtSerialChannel>();
     link_ = std::make_unique<ReceiverLink>(*channel_, *log_);
     smeter_ = std::make_unique<SmeterPoller>(*link_, options_);
-    dispatcher_ =
-        std::make_unique<AnswerDispatcher>(status_, *display_, *log_, options_, bands_);
+    dispatcher_ = std::make_unique<AnswerDispatcher>(status_, *display_, *log_, options_, bands_);
     commands_ =
         std::make_unique<RadioCommands>(status_, options_, *link_, *display_, *smeter_, *prompt_);
     session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *smeter_,

@@ -9,7 +9,6 @@
 #include "settings/settings_store.h"
 
 #include <QObject>
-
 #include <memory>
 
 class AnswerDispatcher;

@@ -1,11 +1,11 @@
 #include "app/sondrel_app.h"
 #include "app/start_options.h"
 #include "common/termination_signals.h"
+#include "common/ui/first_frame_probe.h"
 #include "panel/ui/main_window.h"
 
 #include <QApplication>
 #include <QLocale>
-
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
     TerminationSignals signals_watcher;
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested,
                      &sondrel.window(), &QWidget::close);
+    report_first_frame_if_asked(&sondrel.window());
     sondrel.start();
     return app.exec();
 }

@@ -3,7 +3,6 @@
 #include "receiver/serial_channel.h"
 
 #include <QObject>
-
 #include <functional>
 
 class Prompt;

@@ -37,23 +37,30 @@ bool above_limit(qint64 units, const ReceiverOptions& options) {
     return units > frequency_limit(options);
 }
 
-QString channel_digits(int channel) { return pad_channel(QString::number(channel)); }
+QString channel_digits(int channel) {
+    return pad_channel(QString::number(channel));
+}
 
-QString pad_channel(const QString& text) { return text.rightJustified(3, u'0'); }
+QString pad_channel(const QString& text) {
+    return text.rightJustified(3, u'0');
+}
 
 const QStringList& mode_stored_texts() {
     static const QStringList t{"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX", "E-USB", "E-LSB"};
     return t;
 }
 const QStringList& mode_menu_captions() {
-    static const QStringList t{"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX", "ECSS-USB", "ECSS-LSB"};
+    static const QStringList t{"RTTY", "CW",  "USB",      "LSB",     "AM",
+                               "FM",   "FAX", "ECSS-USB", "ECSS-LSB"};
     return t;
 }
 const QStringList& mode_report_texts() {
     static const QStringList t{"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX", "ECSU", "ECSL"};
     return t;
 }
-const QStringList& mode_status_texts() { return mode_stored_texts(); }
+const QStringList& mode_status_texts() {
+    return mode_stored_texts();
+}
 const QStringList& agc_texts() {
     static const QStringList t{"SLOW", "FAST", "OFF"};
     return t;
@@ -75,8 +82,12 @@ const QStringList& noise_report_texts() {
     return t;
 }
 
-std::optional<int> mode_code(const QString& stored) { return index_of(mode_stored_texts(), stored); }
-std::optional<int> agc_code(const QString& stored) { return index_of(agc_texts(), stored); }
+std::optional<int> mode_code(const QString& stored) {
+    return index_of(mode_stored_texts(), stored);
+}
+std::optional<int> agc_code(const QString& stored) {
+    return index_of(agc_texts(), stored);
+}
 std::optional<int> attenuator_code(const QString& stored) {
     return index_of(attenuator_texts(), stored);
 }
@@ -104,6 +115,8 @@ QStringList opening_sequence(const ReceiverOptions& options) {
     return {"H1"};
 }
 
-QStringList closing_sequence() { return {"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"}; }
+QStringList closing_sequence() {
+    return {"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"};
+}
 
 } // namespace command_set

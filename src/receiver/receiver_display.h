@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <array>
 
 // The texts of the front panel's displays, as the receiver's answers and the

@@ -15,7 +15,9 @@ void ReceiverLink::manda_comandi_radio(const QString& text) {
     enqueue({Entry::Kind::Command, text, 0, {}});
 }
 
-void ReceiverLink::wait(int ms) { enqueue({Entry::Kind::Wait, {}, ms, {}}); }
+void ReceiverLink::wait(int ms) {
+    enqueue({Entry::Kind::Wait, {}, ms, {}});
+}
 
 void ReceiverLink::then(std::function<void()> work) {
     enqueue({Entry::Kind::Then, {}, 0, std::move(work)});
@@ -26,7 +28,9 @@ void ReceiverLink::clear() {
     timer_.stop();
 }
 
-bool ReceiverLink::is_idle() const { return queue_.empty(); }
+bool ReceiverLink::is_idle() const {
+    return queue_.empty();
+}
 
 QStringList ReceiverLink::queued_commands() const {
     QStringList out;

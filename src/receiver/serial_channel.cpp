@@ -2,7 +2,8 @@
 
 #include <QSerialPort>
 
-QtSerialChannel::QtSerialChannel(QObject* parent) : SerialChannel(parent), port_(new QSerialPort(this)) {
+QtSerialChannel::QtSerialChannel(QObject* parent)
+    : SerialChannel(parent), port_(new QSerialPort(this)) {
     connect(port_, &QSerialPort::readyRead, this, [this] { emit bytes_arrived(port_->readAll()); });
 }
 
@@ -30,7 +31,9 @@ bool QtSerialChannel::open(const SerialPortConfig& config, QString* error) {
     return true;
 }
 
-bool QtSerialChannel::is_open() const { return port_->isOpen(); }
+bool QtSerialChannel::is_open() const {
+    return port_->isOpen();
+}
 
 void QtSerialChannel::write(const QByteArray& bytes) {
     if (port_->isOpen()) {

@@ -14,10 +14,9 @@ constexpr std::array<int, 171> build_table() {
         int from, to, value;
     };
     constexpr Range ranges[] = {
-        {1, 2, 6},     {3, 4, 7},     {5, 8, 8},     {65, 66, 65},  {67, 68, 66},
-        {69, 70, 67},  {71, 72, 68},  {73, 74, 69},  {75, 76, 70},  {77, 78, 71},
-        {79, 81, 72},  {82, 84, 73},  {85, 87, 74},  {88, 94, 75},  {95, 110, 76},
-        {111, 125, 77}, {126, 150, 78}, {151, 170, 79}};
+        {1, 2, 6},    {3, 4, 7},    {5, 8, 8},     {65, 66, 65},   {67, 68, 66},   {69, 70, 67},
+        {71, 72, 68}, {73, 74, 69}, {75, 76, 70},  {77, 78, 71},   {79, 81, 72},   {82, 84, 73},
+        {85, 87, 74}, {88, 94, 75}, {95, 110, 76}, {111, 125, 77}, {126, 150, 78}, {151, 170, 79}};
     for (int i = 9; i <= 64; ++i) {
         t[i] = i;
     }
@@ -31,7 +30,9 @@ constexpr std::array<int, 171> build_table() {
 constexpr std::array<int, 171> kTable = build_table();
 } // namespace
 
-int table_entry(int index) { return kTable[std::clamp(index, 1, 170)]; }
+int table_entry(int index) {
+    return kTable[std::clamp(index, 1, 170)];
+}
 
 int bar_position(const QString& line) {
     bool ok = false;
@@ -51,9 +52,13 @@ SmeterPoller::SmeterPoller(ReceiverLink& link, const ReceiverOptions& options, Q
     connect(&timer_, &QTimer::timeout, this, &SmeterPoller::tick);
 }
 
-void SmeterPoller::start() { timer_.start(); }
+void SmeterPoller::start() {
+    timer_.start();
+}
 
-void SmeterPoller::stop() { timer_.stop(); }
+void SmeterPoller::stop() {
+    timer_.stop();
+}
 
 void SmeterPoller::resume_after_queue() {
     link_.then([this] { start(); });

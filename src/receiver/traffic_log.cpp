@@ -5,7 +5,9 @@
 TrafficLog::TrafficLog(const Clock& clock, bool debug, int max_lines, QObject* parent)
     : QObject(parent), clock_(clock), debug_(debug), max_lines_(max_lines) {}
 
-void TrafficLog::info(const QString& line) { append(line); }
+void TrafficLog::info(const QString& line) {
+    append(line);
+}
 
 void TrafficLog::sent(const QString& command) {
     if (debug_) {
@@ -25,7 +27,9 @@ void TrafficLog::note(const QString& line) {
     }
 }
 
-QStringList TrafficLog::lines() const { return QStringList(lines_.begin(), lines_.end()); }
+QStringList TrafficLog::lines() const {
+    return QStringList(lines_.begin(), lines_.end());
+}
 
 void TrafficLog::append(const QString& line) {
     lines_.push_back(line);
@@ -35,4 +39,6 @@ void TrafficLog::append(const QString& line) {
     emit appended(line);
 }
 
-QString TrafficLog::now() const { return long_time_text(clock_.now_local()); }
+QString TrafficLog::now() const {
+    return long_time_text(clock_.now_local());
+}

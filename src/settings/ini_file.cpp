@@ -6,9 +6,13 @@
 
 namespace {
 
-QByteArray lower_ascii(QByteArrayView text) { return text.toByteArray().toLower(); }
+QByteArray lower_ascii(QByteArrayView text) {
+    return text.toByteArray().toLower();
+}
 
-QByteArray trimmed(QByteArrayView text) { return text.trimmed().toByteArray(); }
+QByteArray trimmed(QByteArrayView text) {
+    return text.trimmed().toByteArray();
+}
 
 // UTF-8 when the bytes are valid UTF-8, else Latin-1 (files edited with an
 // old Windows editor).
@@ -101,8 +105,8 @@ IniFile IniFile::load(const QString& path) {
         return ini;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        ini.error_ = QStringLiteral("settings file %1 cannot be read: %2")
-                         .arg(path, file.errorString());
+        ini.error_ =
+            QStringLiteral("settings file %1 cannot be read: %2").arg(path, file.errorString());
         return ini;
     }
     return from_bytes(file.readAll());

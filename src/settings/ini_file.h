@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -42,8 +41,8 @@ private:
         QByteArray eol;  // "\n", "\r\n" or empty for a last line without one
     };
     struct Section {
-        int header = -1;    // line of "[name]", -1 for none
-        int last_entry = -1; // last non-blank line belonging to the section
+        int header = -1;             // line of "[name]", -1 for none
+        int last_entry = -1;         // last non-blank line belonging to the section
         QHash<QByteArray, int> keys; // lower-case key -> line
     };
 

@@ -61,7 +61,9 @@ Settings read_settings(const IniFile& ini) {
     return s;
 }
 
-int Settings::decoder_port() const { return parse_ini_integer(ip_port).value_or(1234); }
+int Settings::decoder_port() const {
+    return parse_ini_integer(ip_port).value_or(1234);
+}
 
 int Settings::user_step_units() const {
     bool ok = false;
@@ -72,7 +74,9 @@ int Settings::user_step_units() const {
     return static_cast<int>(std::floor(hz / 10.0));
 }
 
-int Settings::channel_number() const { return parse_ini_integer(channel).value_or(1); }
+int Settings::channel_number() const {
+    return parse_ini_integer(channel).value_or(1);
+}
 
 QString Settings::channel_text() const {
     return parse_ini_integer(channel) ? channel : QStringLiteral("1");

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 
 class IniFile;
@@ -46,9 +45,10 @@ struct Settings {
     int vdim = 667;
     int maxi = 0;
     // [bands] start frequencies in kHz of the band menu
-    std::array<int, 15> br{150, 531, 3200, 3900, 4750, 5730, 7200, 9400,
+    std::array<int, 15> br{150,   531,   3200,  3900,  4750,  5730,  7200, 9400,
                            11600, 13570, 15030, 17480, 18900, 21450, 25670};
-    std::array<int, 11> ham{1800, 3500, 5332, 7000, 10100, 14000, 18068, 21000, 24890, 28000, 26500};
+    std::array<int, 11> ham{1800,  3500,  5332,  7000,  10100, 14000,
+                            18068, 21000, 24890, 28000, 26500};
     std::array<int, 9> mar{2182, 4125, 6215, 8291, 12290, 16420, 18795, 22060, 25097};
     std::array<int, 5> per{10000, 10000, 10000, 10000, 10000};
 

@@ -1,13 +1,11 @@
 // Sondrel as a program against nrdsim over a real pseudo-terminal: what the
 // receiver gets, in which order and how far apart.
 #include "sim_process.h"
-
 #include "support/wait.h"
 
 #include <QProcess>
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,7 +17,9 @@ struct Case {
     int signal_number;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << "NRD-" << c.model; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "NRD-" << c.model;
+}
 
 class SondrelProcess : public ::testing::TestWithParam<Case> {};
 
@@ -54,7 +54,8 @@ TEST_P(SondrelProcess, OpensHandsBackOnSignalAndSavesSettings) {
     for (int i = 0; i < c.opening.size(); ++i) {
         first.append(opened[i].text);
         if (i > 0) {
-            EXPECT_GE(opened[i].ms - opened[i - 1].ms, 40.0) << "before " << opened[i].text.toStdString();
+            EXPECT_GE(opened[i].ms - opened[i - 1].ms, 40.0)
+                << "before " << opened[i].text.toStdString();
         }
     }
     EXPECT_EQ(first, c.opening);

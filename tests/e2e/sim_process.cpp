@@ -4,16 +4,20 @@
 
 #include <QFile>
 
-QString sondrel_binary() { return QStringLiteral(SONDREL_BIN_DIR "/sondrel"); }
-QString nrdsim_binary() { return QStringLiteral(SONDREL_BIN_DIR "/nrdsim"); }
+QString sondrel_binary() {
+    return QStringLiteral(SONDREL_BIN_DIR "/sondrel");
+}
+QString nrdsim_binary() {
+    return QStringLiteral(SONDREL_BIN_DIR "/nrdsim");
+}
 
 SimProcess::SimProcess(const QString& model, const QStringList& extra) : model_(model) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(nrdsim_binary(), QStringList{"--model", model, "--link", link(), "--record",
                                                 dir_.filePath("record.txt")} +
                                         extra);
-    started_ = process_.waitForStarted(5000) &&
-               wait_until([this] { return QFile::exists(link()); }, 5000);
+    started_ =
+        process_.waitForStarted(5000) && wait_until([this] { return QFile::exists(link()); }, 5000);
 }
 
 SimProcess::~SimProcess() {
@@ -27,8 +31,8 @@ SimProcess::~SimProcess() {
 void SimProcess::write_settings(const QByteArray& extra_lines) const {
     QFile f(dir_.filePath("sondrel.ini"));
     if (f.open(QIODevice::WriteOnly)) {
-        f.write("; written by the test\n[Radio]\nmodel=" + model_.toLatin1() + "\nComPort=" +
-                link().toUtf8() + "\n" + extra_lines);
+        f.write("; written by the test\n[Radio]\nmodel=" + model_.toLatin1() +
+                "\nComPort=" + link().toUtf8() + "\n" + extra_lines);
     }
 }
 

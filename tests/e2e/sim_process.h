@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <vector>
 
 // A program folder in a temporary directory with nrdsim running on a

@@ -1,11 +1,10 @@
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
-#include "support/wait.h"
-
 #include "app/sondrel_app.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "receiver/traffic_log.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,10 +1,9 @@
-#include "support/receiver_rig.h"
-#include "support/wait.h"
-
 #include "panel/apply_settings.h"
 #include "panel/receiver_session.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "support/receiver_rig.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 

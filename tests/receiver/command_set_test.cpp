@@ -69,8 +69,7 @@ TEST(CommandSet, OpeningAndClosingSequences) {
     EXPECT_EQ(cs::opening_sequence(model("535")),
               (QStringList{"H1", "N0", "P+0000", "U00", "O0", "X0", "?"}));
     EXPECT_EQ(cs::opening_sequence(model("525")), QStringList{"H1"});
-    EXPECT_EQ(cs::closing_sequence(),
-              (QStringList{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"}));
+    EXPECT_EQ(cs::closing_sequence(), (QStringList{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"}));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "support/receiver_rig.h"
-
 #include "receiver/line_assembler.h"
+#include "support/receiver_rig.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -30,12 +29,20 @@ TEST(DispatchAnswer, LinesToPanelTexts) {
         {"F00015300", true, {{Field::Frequency, "153.000"}}},
         {"F00000500", true, {{Field::Frequency, "  5.000"}}},
         {"F01234567", true, {{Field::Frequency, "12345.670"}}},
-        {"I0240995500000", true,
-         {{Field::Attenuator, "OFF"}, {Field::Bandwidth, "NARR"}, {Field::Mode, "AM"},
-          {Field::Agc, "SLOW"}, {Field::Frequency, "9955.000"}}},
-        {"I1130123456710", true,
-         {{Field::Attenuator, "ON"}, {Field::Bandwidth, "INTER"}, {Field::Mode, "LSB"},
-          {Field::Agc, "FAST"}, {Field::Frequency, "1234.567"}}},
+        {"I0240995500000",
+         true,
+         {{Field::Attenuator, "OFF"},
+          {Field::Bandwidth, "NARR"},
+          {Field::Mode, "AM"},
+          {Field::Agc, "SLOW"},
+          {Field::Frequency, "9955.000"}}},
+        {"I1130123456710",
+         true,
+         {{Field::Attenuator, "ON"},
+          {Field::Bandwidth, "INTER"},
+          {Field::Mode, "LSB"},
+          {Field::Agc, "FAST"},
+          {Field::Frequency, "1234.567"}}},
         {"I0070015300020", true, {{Field::Mode, "E-USB"}, {Field::Frequency, "153.000"}}},
         {"D7", true, {{Field::Mode, "ECSU"}}},
         {"D8", true, {{Field::Mode, "ECSL"}}},
@@ -45,10 +52,10 @@ TEST(DispatchAnswer, LinesToPanelTexts) {
         {"A1", true, {{Field::Attenuator, "ON"}}},
         {"N2", true, {{Field::Noise, "NB2"}}},
         {"", true, {}},
-        {"Dx", false, {}},           // not a number: the line stops there
-        {"D", false, {}},            // field cut short
-        {"I02409955", false, {}},    // status too short
-        {nul_b, false, {}},          // NUL second character ends the line at "B"
+        {"Dx", false, {}},        // not a number: the line stops there
+        {"D", false, {}},         // field cut short
+        {"I02409955", false, {}}, // status too short
+        {nul_b, false, {}},       // NUL second character ends the line at "B"
         {"Fabc95500", false, {{Field::Frequency, "RX ?"}}},
         {"C12x", false, {{Field::Channel, "-.-"}}},
     };
@@ -155,10 +162,9 @@ TEST(DispatchAnswer, LogLinesOnlyInDebugMode) {
     ReceiverRig debug("525", true);
     debug.dispatcher.dispatch_answer("F00995500");
     debug.dispatcher.dispatch_answer("D\x01");
-    EXPECT_EQ(debug.log.lines(),
-              (QStringList{"21:05:09:042 <-  00995500", "Received Answer OK",
-                           "21:05:09:042 <-  Mode = \\x01",
-                           "Answer not understood: mode \"\\x01\""}));
+    EXPECT_EQ(debug.log.lines(), (QStringList{"21:05:09:042 <-  00995500", "Received Answer OK",
+                                              "21:05:09:042 <-  Mode = \\x01",
+                                              "Answer not understood: mode \"\\x01\""}));
 }
 
 TEST(LineAssembler, PiecesLineEndsAndEmptyLines) {
@@ -172,7 +178,11 @@ TEST(LineAssembler, PiecesLineEndsAndEmptyLines) {
         {{"\r\r"}, {"", ""}, ""},
         {{"M0", "56\rM1"}, {"M056"}, "M1"},
         {{"\nF\n00\r"}, {"F00"}, ""},
-        {{QByteArray("B\0" "2\r", 4)}, {QString("B") + QChar(0) + "2"}, ""},
+        {{QByteArray("B\0"
+                     "2\r",
+                     4)},
+         {QString("B") + QChar(0) + "2"},
+         ""},
     };
     for (const Case& c : cases) {
         LineAssembler a;

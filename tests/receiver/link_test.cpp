@@ -15,8 +15,8 @@ TEST(ReceiverLink, PacesLinesAtLeastFortyMillisecondsApartEachWithCr) {
     }
     rig.link.manda_comandi_radio("F00995510\r"); // a caller's own CR: the line leaves with two
     ASSERT_TRUE(rig.drain());
-    EXPECT_EQ(rig.channel.writes, (QList<QByteArray>{"H1\r", "N0\r", "P+0000\r", "U00\r", "O0\r",
-                                                     "F00995510\r\r"}));
+    EXPECT_EQ(rig.channel.writes,
+              (QList<QByteArray>{"H1\r", "N0\r", "P+0000\r", "U00\r", "O0\r", "F00995510\r\r"}));
     EXPECT_GE(rig.channel.write_times_ms[0] - queued_at, 40);
     for (int i = 1; i < rig.channel.write_times_ms.size(); ++i) {
         EXPECT_GE(rig.channel.write_times_ms[i] - rig.channel.write_times_ms[i - 1], 40) << i;

@@ -42,8 +42,7 @@ TEST(SimulatedReceiver, Nrd525ReportsEachSettingAndStoresWithE1) {
     rx.handle("F00600000");
     rx.handle("E1");
     rx.handle("F00700000");
-    EXPECT_EQ(rx.handle("C020"),
-              (QStringList{"C020", "F00600000", "D3", "B2", "G0", "A0"}));
+    EXPECT_EQ(rx.handle("C020"), (QStringList{"C020", "F00600000", "D3", "B2", "G0", "A0"}));
 }
 
 TEST(SimulatedReceiver, FaultsDropAndGarble) {

@@ -15,7 +15,8 @@ const QByteArray kUserFile = "; Sondrel settings, edited by hand\r\n"
                              "\r\n"
                              "[audio]\r\n"
                              "squelch=42\r\n"
-                             "Label=R\xe9" "ception\r\n" // Latin-1 byte from an old editor
+                             "Label=R\xe9"
+                             "ception\r\n" // Latin-1 byte from an old editor
                              "\r\n"
                              "[bands]\r\n"
                              "br1=0x96\r\n";
@@ -42,9 +43,10 @@ TEST(IniFile, IntegerValues) {
     struct Case {
         const char* text;
         int expected;
-    } cases[] = {{"12", 12},         {" 7 ", 7},        {"-5", -5},       {"0x1F", 31},
-                 {"0X10", 16},       {"abc", -1},       {"", -1},         {"12abc", -1},
-                 {"0x", -1},         {"1.5", -1},       {"99999999999", -1}, {"2147483647", 2147483647}};
+    } cases[] = {{"12", 12},   {" 7 ", 7},          {"-5", -5},
+                 {"0x1F", 31}, {"0X10", 16},        {"abc", -1},
+                 {"", -1},     {"12abc", -1},       {"0x", -1},
+                 {"1.5", -1},  {"99999999999", -1}, {"2147483647", 2147483647}};
     for (const Case& c : cases) {
         const IniFile ini = IniFile::from_bytes(QByteArray("[s]\nk=") + c.text + "\n");
         EXPECT_EQ(ini.read_integer("s", "k", -1), c.expected) << c.text;

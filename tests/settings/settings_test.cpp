@@ -8,7 +8,9 @@
 
 namespace {
 
-Settings from(const QByteArray& text) { return read_settings(IniFile::from_bytes(text)); }
+Settings from(const QByteArray& text) {
+    return read_settings(IniFile::from_bytes(text));
+}
 
 TEST(Settings, OnlyTheModelGivesA535WithEveryOtherDefault) {
     const Settings s = from("[Radio]\nmodel=535\n");

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <ostream>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
@@ -15,5 +14,9 @@ inline std::ostream& operator<<(std::ostream& os, const QByteArray& b) {
     return os << '"' << b.toStdString() << '"';
 }
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << b; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s;
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << b;
+}

@@ -18,4 +18,6 @@ bool ReceiverRig::drain(int timeout_ms) {
     return wait_until([this] { return link.is_idle(); }, timeout_ms);
 }
 
-void ReceiverRig::receive(const QString& line) { channel.feed(line.toLatin1() + '\r'); }
+void ReceiverRig::receive(const QString& line) {
+    channel.feed(line.toLatin1() + '\r');
+}

@@ -2,8 +2,6 @@
 
 #include "fake_clock.h"
 #include "fake_serial_channel.h"
-#include "scripted_prompt.h"
-
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
@@ -13,6 +11,7 @@
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
+#include "scripted_prompt.h"
 
 // The receiver side of the program wired as the application wires it, on a
 // fake serial port and a fake clock.

@@ -5,7 +5,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -35,8 +34,8 @@ int main(int argc, char* argv[]) {
     SimulatedReceiver receiver(m == QLatin1String("535") ? SimulatedReceiver::Model::Nrd535
                                                          : SimulatedReceiver::Model::Nrd525);
     receiver.set_frequency_hz(qRound64(parser.value(khz).toDouble() * 1000));
-    receiver.set_faults({parser.value(drop).toInt(), parser.value(garble).toInt(),
-                         parser.isSet(silent)});
+    receiver.set_faults(
+        {parser.value(drop).toInt(), parser.value(garble).toInt(), parser.isSet(silent)});
 
     PtyHost host(receiver);
     host.set_answer_delay_ms(parser.value(delay).toInt());

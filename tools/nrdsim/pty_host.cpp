@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,7 +44,8 @@ PtyHost::~PtyHost() {
 bool PtyHost::open(const QString& link, QString* error) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        *error = QStringLiteral("no pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("no pseudo-terminal: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     device_ = QString::fromLocal8Bit(::ptsname(master_));

@@ -1,6 +1,5 @@
 #include "nrdsim/simulated_receiver.h"
 
-
 namespace {
 bool all_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -10,7 +9,9 @@ QString digits(qint64 value, int width) {
     return QString::number(value).rightJustified(width, u'0').right(width);
 }
 
-int digit_at(const QString& t, int i) { return t.at(i).digitValue(); }
+int digit_at(const QString& t, int i) {
+    return t.at(i).digitValue();
+}
 } // namespace
 
 SimulatedReceiver::SimulatedReceiver(Model model) : model_(model) {
@@ -161,8 +162,12 @@ QStringList SimulatedReceiver::answer(const QString& command) {
         }
         const int n = arg.left(3).toInt();
         if (n >= 1 && n <= 199) {
-            channels_[n] = Channel{false, digit_at(arg, 3), digit_at(arg, 4), digit_at(arg, 5),
-                                   arg.mid(6, 8).toLongLong(), digit_at(arg, 14)};
+            channels_[n] = Channel{false,
+                                   digit_at(arg, 3),
+                                   digit_at(arg, 4),
+                                   digit_at(arg, 5),
+                                   arg.mid(6, 8).toLongLong(),
+                                   digit_at(arg, 14)};
         }
         return {};
     }

@@ -40,7 +40,9 @@ int WidgetPrompt::task(const TaskDialog& dialog) {
     return pressed >= 0 ? pressed : dialog.default_button;
 }
 
-void WidgetPrompt::beep() { QApplication::beep(); }
+void WidgetPrompt::beep() {
+    QApplication::beep();
+}
 
 QString WidgetPrompt::open_file(const QString& title, const QString& filter,
                                 const QString& folder) {

@@ -40,8 +40,8 @@ struct PanelSpec {
     const char* caption;
 };
 constexpr PanelSpec kSettingPanels[] = {
-    {Field::Mode, "p_mode", "MODE"},     {Field::Bandwidth, "p_bandW", "BW"},
-    {Field::Agc, "p_AGC", "AGC"},        {Field::Attenuator, "p_ATT", "ATT"},
+    {Field::Mode, "p_mode", "MODE"}, {Field::Bandwidth, "p_bandW", "BW"},
+    {Field::Agc, "p_AGC", "AGC"},    {Field::Attenuator, "p_ATT", "ATT"},
     {Field::Noise, "p_Noise", "NB"},
 };
 } // namespace
@@ -51,18 +51,19 @@ FrontPanel::FrontPanel(ReceiverDisplay& display, bool is_535, QWidget* parent)
     setObjectName(QStringLiteral("front_panel"));
     setFixedHeight(panel_height);
 
-    labels_[int(Field::Frequency)] =
-        make_label("lbl_vfo_A", {24, 22, 300, 62}, fixed_font(34, true), Qt::AlignRight | Qt::AlignVCenter);
+    labels_[int(Field::Frequency)] = make_label(
+        "lbl_vfo_A", {24, 22, 300, 62}, fixed_font(34, true), Qt::AlignRight | Qt::AlignVCenter);
     labels_[int(Field::Frequency)]->setToolTip(
         QStringLiteral("Right mouse to locate\rfrequency in table"));
     labels_[int(Field::Channel)] =
         make_label("lbl_ch", {340, 22, 96, 62}, fixed_font(28, true), Qt::AlignCenter);
     labels_[int(Field::Band)] =
         make_label("lbl_banda", {24, 88, 300, 18}, sans_font(9), Qt::AlignRight | Qt::AlignVCenter);
-    labels_[int(Field::Model)] =
-        make_label("lbl_model", {640, 14, 104, 20}, sans_font(11, true), Qt::AlignRight | Qt::AlignVCenter);
-    labels_[int(Field::StationName)] = make_label("lbl_nome_stazione", {24, 176, 420, 20},
-                                                  sans_font(11, true), Qt::AlignLeft | Qt::AlignVCenter);
+    labels_[int(Field::Model)] = make_label("lbl_model", {640, 14, 104, 20}, sans_font(11, true),
+                                            Qt::AlignRight | Qt::AlignVCenter);
+    labels_[int(Field::StationName)] =
+        make_label("lbl_nome_stazione", {24, 176, 420, 20}, sans_font(11, true),
+                   Qt::AlignLeft | Qt::AlignVCenter);
     labels_[int(Field::StationCall)] = make_label("lbl_call_stazione", {24, 198, 420, 18},
                                                   sans_font(10), Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = 0; i < int(std::size(kSettingPanels)); ++i) {

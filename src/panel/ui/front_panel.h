@@ -3,7 +3,6 @@
 #include "receiver/receiver_display.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QLabel;

@@ -54,7 +54,9 @@ TForm1::TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* 
     focus_edit_->setGeometry(840, 331, 0, 0);
 }
 
-void TForm1::append_log_line(const QString& line) { traffic_log_->appendPlainText(line); }
+void TForm1::append_log_line(const QString& line) {
+    traffic_log_->appendPlainText(line);
+}
 
 void TForm1::show_at_start(const Settings& s) {
     setMinimumHeight(CompactToggle::start_min_height(s.vdim));

@@ -1,0 +1,41 @@
+"""Time from process start to the main window's first frame, Sondrel against an
+empty Qt window, interleaved runs, median of each."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+bin_dir, runs = sys.argv[1], int(sys.argv[2])
+
+
+def first_frame_ms(cmd, env):
+    env = dict(env, SONDREL_T0_NS=str(time.monotonic_ns()))
+    proc = subprocess.Popen(cmd, env=env, stderr=subprocess.PIPE, text=True)
+    value = None
+    for line in proc.stderr:
+        if line.startswith("first-frame-ms "):
+            value = float(line.split()[1])
+            break
+    proc.terminate()
+    proc.wait(timeout=20)
+    if value is None:
+        raise SystemExit(f"no first frame reported by {cmd[0]}")
+    return value
+
+
+with tempfile.TemporaryDirectory() as home:
+    # A port that names nothing: start-up does not wait for a receiver.
+    with open(os.path.join(home, "sondrel.ini"), "w") as f:
+        f.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n")
+    env = dict(os.environ)
+    sondrel, empty = [], []
+    for _ in range(runs):
+        empty.append(first_frame_ms([os.path.join(bin_dir, "empty_window")], env))
+        sondrel.append(first_frame_ms([os.path.join(bin_dir, "sondrel"), "--home", home], env))
+
+ms, me = statistics.median(sondrel), statistics.median(empty)
+print(f"startup: sondrel first frame median {ms:.1f} ms  runs {[round(v, 1) for v in sondrel]}")
+print(f"startup: empty Qt window median     {me:.1f} ms  runs {[round(v, 1) for v in empty]}")
+print(f"startup: ratio {ms / me:.2f} (target under 1.5)")
