@@ -109,3 +109,27 @@ TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// A receiver on a noisy line: garbled and dropped answers and late replies
+// are shown or skipped, never fatal, and the program still hands back.
+TEST(SondrelProcessFaults, GarbledDroppedAndLateAnswersAreSurvived) {
+    SimProcess sim("535", {"--garble", "3", "--drop", "4", "--delay", "30"});
+    ASSERT_TRUE(sim.started());
+    sim.write_settings("");
+    QProcess sondrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    sondrel.setProcessEnvironment(env);
+    sondrel.start(sondrel_binary(), {"/debug", "--home", sim.home()});
+    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(wait_until([&] { return sim.texts().count("M") >= 10; }, 15000));
+    EXPECT_EQ(sondrel.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);
+    ASSERT_TRUE(sondrel.waitForFinished(10000));
+    EXPECT_EQ(sondrel.exitCode(), 0);
+    EXPECT_EQ(sim.texts().last(), "H0");
+}
+
+} // namespace
