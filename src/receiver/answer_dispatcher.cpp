@@ -37,6 +37,15 @@ QString short_khz(const QString& khz) {
     }
     return khz;
 }
+
+const AnswerDispatcher::CodeReport kMode{"Mode = ", "mode", &RadioStatus::mode, Field::Mode,
+                                         &command_set::mode_report_texts};
+const AnswerDispatcher::CodeReport kBandwidth{"BandW = ", "bandwidth", &RadioStatus::bandwidth,
+                                              Field::Bandwidth, &command_set::bandwidth_texts};
+const AnswerDispatcher::CodeReport kAgc{"AGC = ", "AGC", &RadioStatus::agc, Field::Agc,
+                                        &command_set::agc_texts};
+const AnswerDispatcher::CodeReport kAttenuator{"ATT = ", "attenuator", &RadioStatus::attenuator,
+                                               Field::Attenuator, &command_set::attenuator_texts};
 } // namespace
 
 QString printable_line(const QString& line) {
@@ -68,16 +77,16 @@ bool AnswerDispatcher::dispatch_answer(const QString& line) {
     if (const auto p = at('F'); p >= 0 && !parse_frequency(after(p, 8))) {
         return false;
     }
-    if (const auto p = at('D'); p >= 0 && !parse_mode(after(p, 1))) {
+    if (const auto p = at('D'); p >= 0 && !parse_code(kMode, after(p, 1))) {
         return false;
     }
-    if (const auto p = at('B'); p >= 0 && (nul_second || !parse_bandwidth(after(p, 1)))) {
+    if (const auto p = at('B'); p >= 0 && (nul_second || !parse_code(kBandwidth, after(p, 1)))) {
         return false;
     }
-    if (const auto p = at('G'); p >= 0 && (nul_second || !parse_agc(after(p, 1)))) {
+    if (const auto p = at('G'); p >= 0 && (nul_second || !parse_code(kAgc, after(p, 1)))) {
         return false;
     }
-    if (const auto p = at('A'); p >= 0 && !parse_attenuator(after(p, 1))) {
+    if (const auto p = at('A'); p >= 0 && !parse_code(kAttenuator, after(p, 1))) {
         return false;
     }
     if (const auto p = at('I'); p >= 0 && !parse_status(after(p, 13))) {
@@ -173,47 +182,16 @@ bool AnswerDispatcher::show_frequency(const QString& mhz, QString khz, const QSt
     return true;
 }
 
-bool AnswerDispatcher::parse_mode(const QString& digit) {
-    log_.received(QStringLiteral("Mode = ") + printable_line(digit));
+// The one-digit reports: the index takes the value, the panel shows its text
+// when the value is in the table.
+bool AnswerDispatcher::parse_code(const CodeReport& report, const QString& digit) {
+    log_.received(QLatin1String(report.log_label) + printable_line(digit));
     const auto code = to_int(digit);
     if (!code) {
-        return fail(QStringLiteral("mode"), digit);
+        return fail(QLatin1String(report.name), digit);
     }
-    status_.mode = *code;
-    show_code(display_, Field::Mode, command_set::mode_report_texts(), *code);
-    return true;
-}
-
-bool AnswerDispatcher::parse_bandwidth(const QString& digit) {
-    log_.received(QStringLiteral("BandW = ") + printable_line(digit));
-    const auto code = to_int(digit);
-    if (!code) {
-        return fail(QStringLiteral("bandwidth"), digit);
-    }
-    status_.bandwidth = *code;
-    show_code(display_, Field::Bandwidth, command_set::bandwidth_texts(), *code);
-    return true;
-}
-
-bool AnswerDispatcher::parse_agc(const QString& digit) {
-    log_.received(QStringLiteral("AGC = ") + printable_line(digit));
-    const auto code = to_int(digit);
-    if (!code) {
-        return fail(QStringLiteral("AGC"), digit);
-    }
-    status_.agc = *code;
-    show_code(display_, Field::Agc, command_set::agc_texts(), *code);
-    return true;
-}
-
-bool AnswerDispatcher::parse_attenuator(const QString& digit) {
-    log_.received(QStringLiteral("ATT = ") + printable_line(digit));
-    const auto code = to_int(digit);
-    if (!code) {
-        return fail(QStringLiteral("attenuator"), digit);
-    }
-    status_.attenuator = *code;
-    show_code(display_, Field::Attenuator, command_set::attenuator_texts(), *code);
+    status_.*report.index = *code;
+    show_code(display_, report.field, report.texts(), *code);
     return true;
 }
 

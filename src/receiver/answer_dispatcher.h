@@ -1,14 +1,14 @@
 #pragma once
 
 #include "receiver/channel_lookup.h"
+#include "receiver/radio_status.h"
+#include "receiver/receiver_display.h"
 
 #include <QObject>
 #include <QString>
 
 class BandTable;
-class ReceiverDisplay;
 class TrafficLog;
-struct RadioStatus;
 struct ReceiverOptions;
 
 // Reads every line the receiver sends into RadioStatus and the panel
@@ -31,6 +31,15 @@ public:
     // Returns true when the whole line was processed (awaiting_answer cleared).
     bool dispatch_answer(const QString& line);
 
+    // A report of one setting digit: mode, bandwidth, AGC or attenuator.
+    struct CodeReport {
+        const char* log_label; // "Mode = "
+        const char* name;      // for the log when the digit is not a number
+        int RadioStatus::*index;
+        ReceiverDisplay::Field field;
+        const QStringList& (*texts)();
+    };
+
 signals:
     // The 15 characters after the "L" of a channel-dump line.
     void channel_dump_line(const QString& fields);
@@ -38,10 +47,7 @@ signals:
 private:
     bool parse_channel(const QString& t);
     bool parse_frequency(const QString& d);
-    bool parse_mode(const QString& digit);
-    bool parse_bandwidth(const QString& digit);
-    bool parse_agc(const QString& digit);
-    bool parse_attenuator(const QString& digit);
+    bool parse_code(const CodeReport& report, const QString& digit);
     bool parse_status(const QString& s);
     void parse_noise(const QString& digit);
     bool show_frequency(const QString& mhz, QString khz, const QString& fraction,

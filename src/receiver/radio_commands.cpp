@@ -117,14 +117,14 @@ bool RadioCommands::may_tune() {
     return true;
 }
 
-std::optional<qint64> RadioCommands::current_frequency() {
+std::optional<qint64> RadioCommands::moved_frequency(Direction direction, qint64 delta) {
     bool ok = false;
     const qint64 v = status_.frequency_digits.toLongLong(&ok);
     if (!ok) {
         prompt_.beep();
         return std::nullopt;
     }
-    return v;
+    return direction == Direction::Up ? v + delta : v - delta;
 }
 
 void RadioCommands::send_frequency(qint64 units) {
@@ -139,36 +139,27 @@ void RadioCommands::tune_by_step(Direction direction, int step) {
     if (!may_tune()) {
         return;
     }
-    const auto v = current_frequency();
-    if (!v) {
-        return;
+    const auto target = moved_frequency(direction, options_.is_535() ? 10LL * step : step);
+    if (target && *target >= 0) {
+        send_frequency(*target);
     }
-    const qint64 delta = options_.is_535() ? 10LL * step : step;
-    const qint64 target = direction == Direction::Up ? *v + delta : *v - delta;
-    if (target < 0) {
-        return;
-    }
-    send_frequency(target);
 }
 
 void RadioCommands::tune_by_digit(Direction direction, int weight) {
     if (!may_tune()) {
         return;
     }
-    const auto v = current_frequency();
-    if (!v) {
+    const auto target = moved_frequency(direction, options_.is_525() ? weight / 10 : weight);
+    if (!target) {
         return;
     }
     if (options_.is_525() && weight == 1) {
         prompt_.beep(); // the 525 tunes in 10 Hz units
         return;
     }
-    const qint64 delta = options_.is_525() ? weight / 10 : weight;
-    const qint64 target = direction == Direction::Up ? *v + delta : *v - delta;
-    if (direction == Direction::Down && target < 1000) {
-        return;
+    if (direction == Direction::Up || *target >= 1000) {
+        send_frequency(*target);
     }
-    send_frequency(target);
 }
 
 void RadioCommands::tune_by_dial(Direction direction, int increment) {
@@ -180,15 +171,11 @@ void RadioCommands::tune_by_dial(Direction direction, int increment) {
     if (status_.last_dial_digits == status_.frequency_digits) {
         return;
     }
-    const auto v = current_frequency();
-    if (!v) {
-        return;
-    }
-    const qint64 delta = options_.is_535() ? 10LL * increment : increment;
-    const qint64 target = direction == Direction::Up ? *v + delta : *v - delta;
-    if (target < 0) {
+    const auto target =
+        moved_frequency(direction, options_.is_535() ? 10LL * increment : increment);
+    if (!target || *target < 0) {
         return;
     }
     status_.last_dial_digits = status_.frequency_digits;
-    send_frequency(target);
+    send_frequency(*target);
 }

@@ -43,7 +43,9 @@ public:
 
 private:
     bool may_tune();
-    std::optional<qint64> current_frequency();
+    // The current frequency moved by delta units; a beep and nothing when the
+    // current frequency is not a number.
+    std::optional<qint64> moved_frequency(Direction direction, qint64 delta);
     void send_frequency(qint64 units);
 
     RadioStatus& status_;

@@ -30,12 +30,7 @@ TEST_P(SondrelProcess, OpensHandsBackOnSignalAndSavesSettings) {
     sim.write_settings("HPOS=33\n");
 
     QProcess sondrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    sondrel.setProcessEnvironment(env);
-    sondrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sondrel.start(sondrel_binary(), {"/debug", "--home", sim.home()});
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(start_sondrel(sondrel, {"/debug", "--home", sim.home()}));
 
     const bool polls = QLatin1String(c.model) == "535";
     ASSERT_TRUE(wait_until(
@@ -94,11 +89,7 @@ TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
     ini.close();
 
     QProcess sondrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    sondrel.setProcessEnvironment(env);
-    sondrel.start(sondrel_binary(), {"--home", dir.path()});
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(start_sondrel(sondrel, {"--home", dir.path()}));
     wait_until([] { return false; }, 800);
     EXPECT_EQ(sondrel.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);
@@ -119,11 +110,7 @@ TEST(SondrelProcessFaults, GarbledDroppedAndLateAnswersAreSurvived) {
     ASSERT_TRUE(sim.started());
     sim.write_settings("");
     QProcess sondrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    sondrel.setProcessEnvironment(env);
-    sondrel.start(sondrel_binary(), {"/debug", "--home", sim.home()});
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(start_sondrel(sondrel, {"/debug", "--home", sim.home()}));
     ASSERT_TRUE(wait_until([&] { return sim.texts().count("M") >= 10; }, 15000));
     EXPECT_EQ(sondrel.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);

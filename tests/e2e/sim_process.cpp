@@ -11,6 +11,15 @@ QString nrdsim_binary() {
     return QStringLiteral(SONDREL_BIN_DIR "/nrdsim");
 }
 
+bool start_sondrel(QProcess& process, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(sondrel_binary(), arguments);
+    return process.waitForStarted(5000);
+}
+
 SimProcess::SimProcess(const QString& model, const QStringList& extra) : model_(model) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(nrdsim_binary(), QStringList{"--model", model, "--link", link(), "--record",

@@ -36,3 +36,6 @@ private:
 
 QString sondrel_binary();
 QString nrdsim_binary();
+
+// Starts the built sondrel on the offscreen platform; false if it did not start.
+bool start_sondrel(QProcess& process, const QStringList& arguments);
