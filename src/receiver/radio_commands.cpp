@@ -23,8 +23,6 @@ void RadioCommands::request_status() {
 }
 
 void RadioCommands::show_vfo_mode() {
-    status_.remote = true;
-    status_.channel_mode = false;
     display_.set_state(ReceiverDisplay::State::Vfo);
 }
 
@@ -32,6 +30,8 @@ void RadioCommands::tune_to_khz(const QString& khz) {
     const QString units = command_set::khz_to_receiver_units(khz, options_);
     link_.manda_comandi_radio(QStringLiteral("F") + command_set::frequency_digits(units));
     request_status();
+    status_.remote = true;
+    status_.channel_mode = false;
     show_vfo_mode();
 }
 

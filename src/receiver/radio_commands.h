@@ -38,7 +38,7 @@ public:
     // increment in 10 Hz units: 1, 25, 100 or 250.
     void tune_by_dial(Direction direction, int increment);
 
-    // The panel's VFO state: remote, not channel mode, VFO button lit.
+    // The panel's VFO display state: VFO button lit, frequency display bright.
     void show_vfo_mode();
 
 private:

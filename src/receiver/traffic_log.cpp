@@ -10,20 +10,22 @@ void TrafficLog::info(const QString& line) {
 }
 
 void TrafficLog::sent(const QString& command) {
-    if (debug_) {
-        append(now() + QStringLiteral(" ->  ") + command);
-    }
+    timed(QStringLiteral(" ->  ") + command);
 }
 
 void TrafficLog::received(const QString& text) {
-    if (debug_) {
-        append(now() + QStringLiteral(" <-  ") + text);
-    }
+    timed(QStringLiteral(" <-  ") + text);
 }
 
 void TrafficLog::note(const QString& line) {
     if (debug_) {
         append(line);
+    }
+}
+
+void TrafficLog::timed(const QString& text) {
+    if (debug_) {
+        append(now() + text);
     }
 }
 

@@ -21,6 +21,7 @@ public:
     void sent(const QString& command);  // time + " ->  " + command, debug only
     void received(const QString& text); // time + " <-  " + text, debug only
     void note(const QString& line);     // a plain line, debug only
+    void timed(const QString& text);    // time + text, debug only
 
     QStringList lines() const;
     int max_lines() const { return max_lines_; }

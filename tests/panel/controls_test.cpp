@@ -1,0 +1,263 @@
+#include "panel_rig.h"
+#include "support/wait.h"
+
+#include <QTimeZone>
+#include <functional>
+#include <gtest/gtest.h>
+
+using Dir = RadioCommands::Direction;
+using Setting = RadioCommands::Setting;
+using Field = ReceiverDisplay::Field;
+using State = ReceiverDisplay::State;
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* model;
+    const char* radio_keys;
+    std::function<void(PanelRig&)> act;
+    QStringList queued;
+};
+
+TEST(ReceiverControls, ControlsToCommands) {
+    const Case cases[] = {
+        {"mode menu", "535", "", [](PanelRig& r) { r.panel.controls.mode_menu(7); }, {"D7", "I"}},
+        {"mode menu", "525", "", [](PanelRig& r) { r.panel.controls.mode_menu(4); }, {"D4"}},
+        {"AGC menu", "535", "", [](PanelRig& r) { r.panel.controls.agc_menu(1); }, {"G1", "I"}},
+        {"ATT menu", "525", "", [](PanelRig& r) { r.panel.controls.attenuator_menu(1); }, {"A1"}},
+        {"EXT without flag",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.bandwidth_menu(4); },
+         {"B3", "I"}},
+        {"EXT with flag",
+         "525",
+         "ExtBWFilter=1",
+         [](PanelRig& r) { r.panel.controls.bandwidth_menu(4); },
+         {"B4"}},
+        {"noise menu", "535", "", [](PanelRig& r) { r.panel.controls.noise_menu(2); }, {"N2", "N"}},
+        {"noise menu", "525", "", [](PanelRig& r) { r.panel.controls.noise_menu(1); }, {"N1", "N"}},
+        {"mode button",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.setting_pressed(Setting::Mode); },
+         {"D5", "I"}},
+        {"NB button",
+         "525",
+         "",
+         [](PanelRig& r) { r.panel.controls.setting_pressed(Setting::NoiseBlanker); },
+         {"N1", "N"}},
+        {"VFO taking control back",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.status.remote = false;
+             r.panel.controls.vfo_pressed();
+         },
+         {"I0", "H1", "I", "F09955000"}},
+        {"VFO", "525", "", [](PanelRig& r) { r.panel.controls.vfo_pressed(); }, {"F00995500"}},
+        {"lock and unlock",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.panel.controls.lock_pressed();
+             r.panel.controls.lock_pressed();
+         },
+         {"H0", "I1", "I0", "H1", "I"}},
+        {"channel button",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.channel_pressed(); },
+         {"C007", "I"}},
+        {"power",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.panel.controls.power_pressed();
+             r.panel.controls.power_pressed();
+         },
+         {"H1", "U00", "T0", "H1", "T1", "U00", "I"}},
+        {"power", "525", "", [](PanelRig& r) { r.panel.controls.power_pressed(); }, {}},
+        {"PBS right click",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.pbs_pressed(true); },
+         {"P+0000", "P"}},
+        {"PBS move",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.panel.controls.pbs_pressed(false);
+             r.panel.controls.pbs_changed(-150);
+             r.panel.controls.pbs_changed(2000);
+         },
+         {"P-0150", "P+2000"}},
+        {"BWC",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.panel.controls.bwc_pressed();
+             r.panel.controls.bwc_changed(500);
+             r.panel.controls.bwc_released();
+         },
+         {"W0500", "W"}},
+        {"digit click up",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.display_clicked(false, 150, 10); },
+         {"F09956000", "I"}},
+        {"digit click down",
+         "525",
+         "",
+         [](PanelRig& r) { r.panel.controls.display_clicked(false, 190, 30); },
+         {"F00995490"}},
+        {"digit click middle",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.display_clicked(false, 150, 22); },
+         {}},
+        {"digit click between digits",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.display_clicked(false, 170, 10); },
+         {}},
+        {"display right click",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.controls.display_clicked(true, 150, 10); },
+         {}},
+        {"display click in channel mode",
+         "535",
+         "",
+         [](PanelRig& r) {
+             r.status.channel_mode = true;
+             r.panel.controls.display_clicked(false, 150, 10);
+         },
+         {"F09955000"}},
+        {"ham band moved below 10 MHz",
+         "525",
+         "",
+         [](PanelRig& r) {
+             BandMenu::Item item = r.panel.bands.groups()[1].items[4];
+             item.khz = 9000;
+             item.mode = QStringLiteral("D3");
+             r.panel.bands.activate(item);
+         },
+         {"D3", "F00900000"}},
+        {"long waves",
+         "535",
+         "",
+         [](PanelRig& r) { r.panel.bands.activate(r.panel.bands.groups()[0].items[0]); },
+         {"D4", "F00150000", "I"}},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig(c.model, c.radio_keys);
+        rig.status.frequency_digits = rig.options.is_535() ? "09955000" : "00995500";
+        rig.status.mode = 4;
+        rig.display.set_text(Field::Channel, "7");
+        c.act(rig);
+        EXPECT_EQ(rig.link.queued_commands(), c.queued) << c.what << " on " << c.model;
+    }
+}
+
+TEST(ReceiverControls, DisplayStatesOfTheModeButtons) {
+    PanelRig rig("535");
+    rig.panel.controls.channel_pressed();
+    EXPECT_EQ(rig.display.state(), State::Channel);
+    EXPECT_TRUE(rig.status.channel_mode);
+    rig.panel.controls.lock_pressed();
+    EXPECT_EQ(rig.display.state(), State::Locked);
+    EXPECT_FALSE(rig.status.remote);
+    rig.status.frequency_digits = "09955000";
+    rig.panel.controls.display_clicked(false, 150, 10); // back to the VFO, control taken back
+    EXPECT_EQ(rig.display.state(), State::Vfo);
+    EXPECT_TRUE(rig.status.remote);
+    EXPECT_FALSE(rig.status.channel_mode);
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"H0", "I1", "I0", "H1", "I", "F09955000"}));
+}
+
+TEST(ReceiverControls, TuningIsRefusedWhileLocked) {
+    PanelRig rig("535");
+    rig.status.frequency_digits = "09955000";
+    rig.panel.controls.lock_pressed();
+    rig.panel.steps.step_once(Dir::Up);
+    rig.panel.controls.display_clicked(false, 150, 10);
+    rig.type("7205k");
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"H0", "I1", "F07205000\r", "I"}));
+}
+
+TEST(ReceiverControls, RadioOffAndOnDisplayAndPolling) {
+    PanelRig rig("535");
+    rig.display.set_smeter(40);
+    rig.panel.controls.power_pressed();
+    EXPECT_TRUE(rig.panel.controls.power_lit());
+    EXPECT_EQ(rig.display.text(Field::Frequency), "Radio OFF");
+    EXPECT_EQ(rig.display.smeter(), 0);
+    rig.panel.controls.power_pressed();
+    EXPECT_FALSE(rig.smeter.is_running()); // only after the 500 ms pause
+    ASSERT_TRUE(rig.drain());
+    EXPECT_TRUE(rig.smeter.is_running());
+    EXPECT_EQ(rig.channel.lines().last(), "I");
+
+    PanelRig r525("525");
+    r525.panel.controls.power_pressed();
+    EXPECT_EQ(r525.prompt.beeps, 1);
+    EXPECT_FALSE(r525.panel.controls.power_lit());
+}
+
+TEST(ReceiverControls, MuteButtonAndMonitorToggleFromTheirOwnState) {
+    PanelRig rig("535");
+    rig.panel.monitor.mute(); // a channel transfer muted the output
+    rig.panel.controls.mute_clicked();
+    EXPECT_TRUE(rig.panel.controls.mute_lit());
+    EXPECT_TRUE(rig.panel.monitor.passing());
+    rig.panel.controls.mute_clicked();
+    EXPECT_FALSE(rig.panel.controls.mute_lit());
+    EXPECT_FALSE(rig.panel.monitor.passing());
+}
+
+TEST(ReceiverControls, SettingButtonPictureStaysPressedBriefly) {
+    PanelRig rig("525");
+    rig.panel.controls.setting_pressed(Setting::Agc);
+    EXPECT_TRUE(rig.panel.controls.setting_shown_pressed(Setting::Agc));
+    rig.panel.controls.setting_released(Setting::Agc);
+    EXPECT_TRUE(rig.panel.controls.setting_shown_pressed(Setting::Agc));
+    ASSERT_TRUE(
+        wait_until([&] { return !rig.panel.controls.setting_shown_pressed(Setting::Agc); }));
+}
+
+TEST(BandMenu, CaptionsKeysAndModes) {
+    PanelRig rig("525", "");
+    const auto& groups = rig.panel.bands.groups();
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(groups[0].caption, "Broadcast");
+    EXPECT_EQ(groups[0].items.size(), 15);
+    EXPECT_EQ(groups[0].items[1].caption, "Medium Waves  ( 531 -1630 kHz)");
+    EXPECT_EQ(groups[0].items[14].key, "br15");
+    EXPECT_EQ(groups[1].items[0].caption, "160 meter");
+    EXPECT_EQ(groups[1].items[0].mode, "D3");
+    EXPECT_EQ(groups[1].items[4].caption, "30   meter");
+    EXPECT_EQ(groups[1].items[4].mode, "D2");
+    EXPECT_EQ(groups[1].items[10].caption, "CB band");
+    EXPECT_EQ(groups[2].items[0].khz, 2182);
+    EXPECT_EQ(groups[3].items[4].caption, "Personal 5");
+    EXPECT_EQ(groups[3].items[4].khz, 10000);
+
+    IniFile ini = IniFile::from_bytes("[bands]\nham5=9000\nham1=14000\n");
+    const Settings s = read_settings(ini);
+    BandMenu menu(rig.panel.context, s);
+    EXPECT_EQ(menu.groups()[1].items[4].mode, "D3");
+    EXPECT_EQ(menu.groups()[1].items[0].mode, "D2");
+    menu.activate(menu.groups()[1].items[4]);
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"D3", "F00900000"}));
+}
+
+TEST(PanelClock, LocalWithMillisecondsOrUtcToTheSecond) {
+    FakeClock clock;
+    clock.local = QDateTime(QDate(2026, 12, 13), QTime(21, 5, 9, 42), QTimeZone(3600));
+    EXPECT_EQ(PanelClock(clock, false).text(), "21:05:09:042");
+    EXPECT_EQ(PanelClock(clock, true).text(), "20:05:09");
+}
+
+} // namespace
