@@ -2,6 +2,7 @@
 
 #include "common/ui/widget_prompt.h"
 #include "panel/apply_settings.h"
+#include "panel/panel_logic.h"
 #include "panel/receiver_session.h"
 #include "panel/ui/main_window.h"
 #include "receiver/answer_dispatcher.h"
@@ -39,7 +40,10 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         port_.device = folder_.file(port_.device);
     }
 
-    window_ = std::make_unique<TForm1>(*display_, *log_, options_.is_535());
+    panel_ = std::make_unique<PanelLogic>(PanelContext{status_, options_, *link_, *display_,
+                                                       *commands_, *smeter_, *prompt_, *log_},
+                                          settings_.settings(), clock_);
+    window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
 }
@@ -47,6 +51,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
 SondrelApp::~SondrelApp() = default;
 
 void SondrelApp::start() {
+    panel_->start(settings_.settings());
     window_->show_at_start(settings_.settings());
     session_->start(port_);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AnswerDispatcher;
+class PanelLogic;
 class RadioCommands;
 class ReceiverDisplay;
 class ReceiverLink;
@@ -38,6 +39,7 @@ public:
     TrafficLog& log() { return *log_; }
     RadioCommands& commands() { return *commands_; }
     ReceiverLink& link() { return *link_; }
+    PanelLogic& panel() { return *panel_; }
     const SettingsStore& settings() const { return settings_; }
 
 signals:
@@ -63,5 +65,6 @@ private:
     std::unique_ptr<AnswerDispatcher> dispatcher_;
     std::unique_ptr<RadioCommands> commands_;
     std::unique_ptr<ReceiverSession> session_;
+    std::unique_ptr<PanelLogic> panel_;
     std::unique_ptr<TForm1> window_;
 };

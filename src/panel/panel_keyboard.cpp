@@ -8,6 +8,48 @@
 PanelKeyboard::PanelKeyboard(PanelContext context, StepTuning& steps)
     : c_(context), steps_(steps) {}
 
+int PanelKeyboard::virtual_key(int qt_key, bool keypad) {
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) {
+        return F1 + (qt_key - Qt::Key_F1);
+    }
+    if (keypad) {
+        if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) {
+            return 96 + (qt_key - Qt::Key_0);
+        }
+        switch (qt_key) {
+        case Qt::Key_Plus:
+            return KeypadPlus;
+        case Qt::Key_Minus:
+            return KeypadMinus;
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return 110;
+        case Qt::Key_Slash:
+            return 111;
+        }
+    }
+    if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) {
+        return qt_key; // the same numbers
+    }
+    static constexpr struct {
+        int qt, vk;
+    } named[] = {{Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},
+                 {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},  {Qt::Key_Control, 17},
+                 {Qt::Key_Alt, 18},      {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+                 {Qt::Key_PageUp, 33},   {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+                 {Qt::Key_Home, 36},     {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+                 {Qt::Key_Right, 39},    {Qt::Key_Down, 40},   {Qt::Key_Insert, 45},
+                 {Qt::Key_Delete, 46}};
+    for (const auto& n : named) {
+        if (n.qt == qt_key) {
+            return n.vk;
+        }
+    }
+    return qt_key & 0xffff;
+}
+
 bool PanelKeyboard::key_down(int code) {
     c_.log.note(QStringLiteral("Function Key = ") + QString::number(code));
     if (code >= F1 && code <= F7) {

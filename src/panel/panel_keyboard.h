@@ -25,6 +25,10 @@ public:
     // Returns true when the key is consumed.
     bool key_down(int code);
 
+    // The virtual key number of a Qt key (Qt::Key value); keypad tells the
+    // numeric keypad's keys apart.
+    static int virtual_key(int qt_key, bool keypad);
+
 private:
     PanelContext c_;
     StepTuning& steps_;

@@ -3,37 +3,73 @@
 #include "receiver/receiver_display.h"
 
 #include <QWidget>
-#include <array>
 
+#include <array>
+#include <functional>
+
+class DialWidget;
+class PanelButton;
+class PanelLogic;
 class QLabel;
+class QMenu;
+class QSlider;
+class SegmentDisplay;
 class SMeterBar;
 
-// The receiver's face across the top of the main window: frequency and
-// channel displays, the setting panels, band, model and station labels and
-// the S-meter. It shows what ReceiverDisplay publishes and nothing else.
+// The receiver's face across the top of the main window: displays, keypad,
+// steps, dial, setting and mode buttons, S-meter and the NRD-535's sliders.
+// It forwards every press to the panel logic and shows what the logic and
+// ReceiverDisplay publish.
 class FrontPanel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int panel_width = 760;
     static constexpr int panel_height = 232;
 
-    FrontPanel(ReceiverDisplay& display, bool is_535, QWidget* parent = nullptr);
+    FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
+               QWidget* parent = nullptr);
 
 signals:
     // A double click on the panel's face, where the title bar is out of reach.
     void face_double_clicked();
+    // The keyboard focus should go back to the window's hidden edit field.
+    void focus_home();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* make_label(const char* name, const QRect& geometry, const QFont& font,
-                       Qt::Alignment align);
+    void build_displays();
+    void build_setting_buttons();
+    void build_tuning_buttons();
+    void build_mode_buttons(bool is_535);
+    void build_right_side(bool is_535);
+    QLabel* make_label(const char* name, const QRect& geometry, int pixel_size, bool bold,
+                       Qt::Alignment align, const QColor& colour);
+    PanelButton* make_button(const char* name, const QString& caption, const QRect& geometry,
+                             int look);
+    // A menu of receiver codes; -1 in codes stands for a separator.
+    QMenu* code_menu(const char* name, const QStringList& captions, const QList<int>& codes,
+                     const std::function<void(int)>& pick);
+    void build_display_menu();
     void show_text(ReceiverDisplay::Field field, const QString& text);
     void show_state(ReceiverDisplay::State state);
 
     ReceiverDisplay& display_;
+    PanelLogic& logic_;
     std::array<QLabel*, static_cast<int>(ReceiverDisplay::Field::Count)> labels_{};
+    SegmentDisplay* frequency_ = nullptr;
+    SegmentDisplay* channel_ = nullptr;
     SMeterBar* smeter_ = nullptr;
+    DialWidget* dial_ = nullptr;
+    QSlider* pbs_ = nullptr;
+    QSlider* bwc_ = nullptr;
     QLabel* clock_ = nullptr;
+    QMenu* display_menu_ = nullptr;
+    std::array<PanelButton*, 8> step_buttons_{};
+    PanelButton* vfo_ = nullptr;
+    PanelButton* channel_button_ = nullptr;
+    PanelButton* lock_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "panel/ui/main_window.h"
 
+#include "panel/panel_logic.h"
 #include "panel/ui/front_panel.h"
 #include "receiver/traffic_log.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -13,8 +16,9 @@ const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Ti
                                      "LogBook",   "Spotter",   "Tracking", "  Audio"};
 }
 
-TForm1::TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* parent)
-    : QWidget(parent), log_(log) {
+TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
+               QWidget* parent)
+    : QWidget(parent), log_(log), logic_(panel) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Sondrel  ( v8.0 )"));
     QPalette pal = palette();
@@ -24,8 +28,8 @@ TForm1::TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* 
     setMinimumSize(CompactToggle::full_min_width, CompactToggle::full_min_height);
     resize(1000, 633);
 
-    panel_ = new FrontPanel(display, is_535, this);
-    panel_->setGeometry(0, 0, 760, FrontPanel::panel_height);
+    panel_ = new FrontPanel(display, panel, is_535, this);
+    panel_->move(0, 0);
     connect(panel_, &FrontPanel::face_double_clicked, this, &TForm1::toggle_compact);
 
     pages_ = new QTabWidget(this);
@@ -52,6 +56,51 @@ TForm1::TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* 
     focus_edit_ = new QLineEdit(this);
     focus_edit_->setObjectName(QStringLiteral("Edit1"));
     focus_edit_->setGeometry(840, 331, 0, 0);
+    connect(panel_, &FrontPanel::focus_home, focus_edit_, [this] { focus_edit_->setFocus(); });
+
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+bool TForm1::owns(QObject* target) const {
+    auto* w = qobject_cast<QWidget*>(target);
+    return w && w->window() == this;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && owns(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A key the focused control ignores travels up to its parents: the
+        // window handles it once.
+        if (event == last_key_ && key->timestamp() == last_key_time_) {
+            return false;
+        }
+        last_key_ = event;
+        last_key_time_ = key->timestamp();
+        const int code = PanelKeyboard::virtual_key(key->key(),
+                                                    key->modifiers() & Qt::KeypadModifier);
+        return logic_.keyboard.key_down(code);
+    }
+    if (event->type() == QEvent::Wheel && owns(watched)) {
+        // A wheel turn is a cursor key for the control with the focus; in the
+        // hidden edit field it tunes a step.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int dy = wheel->angleDelta().y();
+        if (dy == 0) {
+            return false;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == focus_edit_) {
+            logic_.steps.step_once(dy > 0 ? RadioCommands::Direction::Up
+                                          : RadioCommands::Direction::Down);
+        } else if (focus && focus->window() == this) {
+            QKeyEvent key(QEvent::KeyPress, dy > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(focus, &key);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::append_log_line(const QString& line) {

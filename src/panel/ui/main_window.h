@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FrontPanel;
+class PanelLogic;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -21,7 +22,9 @@ class TForm1 : public QWidget {
 public:
     static constexpr int debug_width = 1090;
 
-    TForm1(ReceiverDisplay& display, TrafficLog& log, bool is_535, QWidget* parent = nullptr);
+    TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Size, position, minimum size and state as stored at the last close.
     void show_at_start(const Settings& settings);
@@ -34,18 +37,25 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // The window sees every key and wheel turn before its controls do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void append_log_line(const QString& line);
 
+    bool owns(QObject* target) const;
+
     TrafficLog& log_;
+    PanelLogic& logic_;
     FrontPanel* panel_;
     QTabWidget* pages_;
     QPlainTextEdit* traffic_log_;
     QLineEdit* focus_edit_;
     CompactToggle compact_;
+    const QEvent* last_key_ = nullptr;
+    quint64 last_key_time_ = 0;
     bool shutdown_started_ = false;
     bool may_close_ = false;
 };

@@ -1,0 +1,104 @@
+#include "panel/ui/panel_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+PanelButton::PanelButton(const QString& object_name, const QString& caption, Look look,
+                         QWidget* parent)
+    : QWidget(parent), caption_(caption), look_(look) {
+    setObjectName(object_name);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PanelButton::set_lit(bool lit) {
+    if (lit_ != lit) {
+        lit_ = lit;
+        update();
+    }
+}
+
+void PanelButton::set_shown_pressed(bool pressed) {
+    if (shown_pressed_ != pressed) {
+        shown_pressed_ = pressed;
+        update();
+    }
+}
+
+void PanelButton::set_has_lamp(bool has_lamp) {
+    has_lamp_ = has_lamp;
+    update();
+}
+
+void PanelButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool down = mouse_down_ || shown_pressed_;
+    QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    // The key's shadow on the face, then the key itself, lower when pressed.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 140));
+    p.drawRoundedRect(r.translated(0, 1.5), 4, 4);
+    if (down) {
+        r.translate(0, 1);
+    }
+    QColor top, bottom, text;
+    switch (look_) {
+    case Look::Key:
+        top = QColor(0xd8, 0xda, 0xdc);
+        bottom = QColor(0x9c, 0xa0, 0xa6);
+        text = QColor(0x18, 0x1a, 0x1d);
+        break;
+    case Look::Function:
+        top = QColor(0x4a, 0x4e, 0x55);
+        bottom = QColor(0x2a, 0x2d, 0x32);
+        text = QColor(0xe8, 0xea, 0xee);
+        break;
+    case Look::Accent:
+        top = QColor(0xf0, 0xa8, 0x3c);
+        bottom = QColor(0xb8, 0x6a, 0x14);
+        text = QColor(0x20, 0x14, 0x04);
+        break;
+    }
+    if (down) {
+        top = top.darker(125);
+        bottom = bottom.darker(125);
+    }
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setBrush(g);
+    p.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    p.drawRoundedRect(r, 4, 4);
+
+    QRectF text_rect = r;
+    if (has_lamp_) {
+        const QRectF lamp(r.center().x() - 7, r.top() + 3, 14, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(lit_ ? QColor(0x6c, 0xff, 0x7a) : QColor(0x1c, 0x30, 0x20));
+        p.drawRoundedRect(lamp, 1.5, 1.5);
+        text_rect.setTop(lamp.bottom());
+    }
+    QFont f = font();
+    f.setPixelSize(std::clamp(int(height() * 0.36), 8, 13));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(text);
+    p.drawText(text_rect, Qt::AlignCenter, caption_);
+}
+
+void PanelButton::mousePressEvent(QMouseEvent* event) {
+    mouse_down_ = true;
+    update();
+    emit pressed(event->button(), event->modifiers());
+}
+
+void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
+    mouse_down_ = false;
+    update();
+    emit released(event->button());
+}
+
+// A quick second click is a second press, as on the receiver's own keys.
+void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
