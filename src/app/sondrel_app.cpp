@@ -40,9 +40,9 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         port_.device = folder_.file(port_.device);
     }
 
-    panel_ = std::make_unique<PanelLogic>(PanelContext{status_, options_, *link_, *display_,
-                                                       *commands_, *smeter_, *prompt_, *log_},
-                                          settings_.settings(), clock_);
+    panel_ = std::make_unique<PanelLogic>(
+        PanelContext{status_, options_, *link_, *display_, *commands_, *smeter_, *prompt_, *log_},
+        settings_.settings(), clock_);
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);

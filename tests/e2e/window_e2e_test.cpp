@@ -3,17 +3,24 @@
 #include "app/sondrel_app.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
+#include "panel/ui/panel_button.h"
+#include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 #include "support/wait.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -32,6 +39,29 @@ struct Bench {
         auto* l = app->window().findChild<QLabel*>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<missing %1>").arg(name);
     }
+    PanelButton* button(const char* name) {
+        return app->window().findChild<PanelButton*>(QString::fromLatin1(name));
+    }
+    void click(const char* name, Qt::MouseButton which = Qt::LeftButton) {
+        PanelButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mousePress(b, which, {}, b->rect().center());
+        QTest::mouseRelease(b, which, {}, b->rect().center());
+    }
+    // What the receiver got since the last call, S-meter queries left out.
+    QStringList take_received() {
+        QStringList out = received.mid(taken);
+        taken = received.size();
+        out.removeAll("M");
+        return out;
+    }
+    bool wait_received(int count) {
+        return wait_until([&] {
+            QStringList pending = received.mid(taken);
+            pending.removeAll("M");
+            return pending.size() >= count;
+        });
+    }
     void close_and_wait() {
         QSignalSpy finished(app.get(), &SondrelApp::finished);
         app->window().close();
@@ -42,6 +72,7 @@ struct Bench {
     SimulatedReceiver sim;
     PtyHost host{sim};
     QStringList received;
+    qsizetype taken = 0;
     std::unique_ptr<SondrelApp> app;
 };
 
@@ -126,6 +157,175 @@ TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {
     b.close_and_wait();
     EXPECT_EQ(b.received.mid(b.received.size() - 7),
               (QStringList{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"}));
+}
+
+} // namespace
+
+namespace {
+
+// The keypad's kHz entry leaves with two CR: the simulator sees the command
+// and then an empty line.
+TEST(FrontPanel, KeypadEntryOnTheRealKeysReachesTheReceiver) {
+    struct Case {
+        SimulatedReceiver::Model model;
+        const char* settings;
+        QStringList expected;
+    } cases[] = {
+        {SimulatedReceiver::Model::Nrd525, "model=525", {"F00995510", ""}},
+        {SimulatedReceiver::Model::Nrd535, "model=535", {"F09955100", "", "I"}},
+    };
+    for (const Case& c : cases) {
+        Bench b(c.model, c.settings);
+        b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
+        b.app->start();
+        ASSERT_TRUE(b.wait_received(1)); // "H1", or the 535's opening sequence
+        run_events_for(600);
+        b.take_received();
+        for (const char* key : {"num9", "num9", "num5", "num5", "img_dot", "num1"}) {
+            b.click(key);
+        }
+        EXPECT_EQ(b.label("lbl_vfo_A"), "9955.1");
+        b.click("img_KHz");
+        ASSERT_TRUE(b.wait_received(c.expected.size()));
+        EXPECT_EQ(b.take_received(), c.expected);
+        ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.100"; }))
+            << b.label("lbl_vfo_A").toStdString();
+        b.close_and_wait();
+    }
+}
+
+TEST(FrontPanel, LockChannelModeBandMenuAndPassbandReset) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
+    b.app->start();
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
+    b.take_received();
+
+    b.click("btn_lock");
+    ASSERT_TRUE(b.wait_received(2));
+    EXPECT_EQ(b.take_received(), (QStringList{"H0", "I1"}));
+    EXPECT_TRUE(b.button("btn_lock")->lit());
+    EXPECT_FALSE(b.button("btn_vfoA")->lit());
+    b.click("btn_freq_up"); // refused while the receiver has its own panel
+    b.click("btn_lock");
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"I0", "H1", "I"}));
+    EXPECT_TRUE(b.button("btn_vfoA")->lit());
+
+    b.click("btn_channel");
+    ASSERT_TRUE(b.wait_received(2));
+    EXPECT_EQ(b.take_received(), (QStringList{"C001", "I"}));
+    EXPECT_TRUE(b.button("btn_channel")->lit());
+    b.click("num4");
+    b.click("img_KHz");
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"C004", "", "I"}));
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "14230.000"; }));
+
+    auto* band = b.app->window().findChild<QAction*>("band_br8");
+    ASSERT_NE(band, nullptr);
+    band->trigger();
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"D4", "F09400000", "I"}));
+    EXPECT_TRUE(b.button("btn_vfoA")->lit());
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9400.000"; }));
+
+    auto* pbs = b.app->window().findChild<QSlider*>("track1");
+    ASSERT_NE(pbs, nullptr);
+    pbs->setValue(-150);
+    QTest::mousePress(pbs, Qt::RightButton, {}, pbs->rect().center());
+    QTest::mouseRelease(pbs, Qt::RightButton, {}, pbs->rect().center());
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"P-0150", "P+0000", "P"}));
+    EXPECT_EQ(pbs->value(), 0);
+    EXPECT_EQ(b.sim.passband(), 0);
+    b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// Keys reach the window before any control; the wheel tunes while the hidden
+// edit field holds the focus.
+TEST(FrontPanel, FunctionKeysAndWheelThroughTheWindow) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535\ninitial_step=3");
+    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), true);
+    b.app->start();
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
+    b.take_received();
+    TForm1& w = b.app->window();
+    QWidget* edit = w.findChild<QWidget*>("Edit1");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+
+    QTest::keyClick(edit, Qt::Key_F8); // mode AM -> FM
+    ASSERT_TRUE(b.wait_received(2));
+    EXPECT_EQ(b.take_received(), (QStringList{"D5", "I"}));
+    QTest::keyClick(edit, Qt::Key_F2); // step 100 Hz
+    EXPECT_TRUE(b.button("btn_1k")->lit());
+
+    ASSERT_TRUE(wait_until([&] { return !b.app->status().awaiting_answer; }));
+    QWheelEvent turn(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(edit, &turn);
+    ASSERT_TRUE(b.wait_received(2));
+    EXPECT_EQ(b.take_received(), (QStringList{"F09955100", "I"}));
+    const QStringList log = b.app->log().lines();
+    EXPECT_TRUE(log.contains("Function Key = 119"));
+    EXPECT_TRUE(log.contains("Wait answer ON"));
+    EXPECT_TRUE(log.contains("Function Key = 38")); // the wheel's cursor key
+    b.close_and_wait();
+}
+
+// Every key, button and menu item in a random order, with no receiver on the
+// port: nothing crashes, and a panel that waits for an answer is freed by the
+// next line, as the receiver's silence allows.
+TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
+    for (const char* model : {"525", "535"}) {
+        QTemporaryDir dir;
+        QFile ini(dir.filePath("sondrel.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Radio]\nComPort=/nonexistent/port\nmodel=") + model + "\n");
+        ini.close();
+        SondrelApp app(ProgramFolder(dir.path()), false);
+        app.start();
+        TForm1& w = app.window();
+        const QList<PanelButton*> buttons = w.findChildren<PanelButton*>();
+        QList<QAction*> actions;
+        for (QMenu* m : w.findChildren<QMenu*>()) {
+            for (QAction* a : m->actions()) {
+                if (!a->menu() && !a->isSeparator() && a->isEnabled()) {
+                    actions.append(a);
+                }
+            }
+        }
+        ASSERT_GT(buttons.size(), 30);
+        ASSERT_GT(actions.size(), 50);
+        std::mt19937 random(20261213);
+        const Qt::MouseButton mouse[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        for (int i = 0; i < 400; ++i) {
+            if (random() % 4 == 0) {
+                actions[random() % actions.size()]->trigger();
+            } else {
+                PanelButton* b = buttons[random() % buttons.size()];
+                const Qt::MouseButton which = mouse[random() % 3];
+                QTest::mousePress(b, which, {}, b->rect().center());
+                QTest::mouseRelease(b, which, {}, b->rect().center());
+            }
+            for (QMenu* m : w.findChildren<QMenu*>()) {
+                m->hide();
+            }
+            QTest::keyClick(&w, Qt::Key(Qt::Key_F1 + int(random() % 12)));
+            QCoreApplication::processEvents();
+        }
+        app.status().awaiting_answer = true;
+        emit app.link().line_received("");
+        EXPECT_FALSE(app.status().awaiting_answer) << model;
+        QSignalSpy finished(&app, &SondrelApp::finished);
+        w.close();
+        ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }, 30000)) << model;
+    }
 }
 
 } // namespace

@@ -122,17 +122,17 @@ void FrontPanel::build_displays() {
     make_label("lbl_ch_caption", {300, 20, 30, 14}, 10, true, Qt::AlignLeft, kCaption)
         ->setText(QStringLiteral("CH"));
 
-    labels_[int(Field::StationName)] = make_label(
-        "lbl_nome_stazione", {22, 76, 300, 17}, 13, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    labels_[int(Field::StationCall)] = make_label(
-        "lbl_call_stazione", {22, 93, 240, 15}, 11, false, Qt::AlignLeft | Qt::AlignVCenter, kCaption);
+    labels_[int(Field::StationName)] = make_label("lbl_nome_stazione", {22, 76, 300, 17}, 13, true,
+                                                  Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    labels_[int(Field::StationCall)] = make_label("lbl_call_stazione", {22, 93, 240, 15}, 11, false,
+                                                  Qt::AlignLeft | Qt::AlignVCenter, kCaption);
     labels_[int(Field::Band)] = make_label("lbl_banda", {270, 93, 168, 15}, 11, true,
                                            Qt::AlignRight | Qt::AlignVCenter, kYellow.darker(115));
 }
 
 void FrontPanel::build_setting_buttons() {
-    const QStringList mode_captions{"AM",  "USB", "LSB", "CW", "RTTY", "FAX",
-                                    "FM",  "",    "ECSS-USB", "ECSS-LSB"};
+    const QStringList mode_captions{"AM",  "USB", "LSB", "CW",       "RTTY",
+                                    "FAX", "FM",  "",    "ECSS-USB", "ECSS-LSB"};
     ReceiverControls& c = logic_.controls;
     QMenu* menus[] = {
         code_menu("menu_mode", mode_captions, {4, 2, 3, 1, 0, 6, 5, -1, 7, 8},
@@ -162,14 +162,13 @@ void FrontPanel::build_setting_buttons() {
                                      {x, 141, 66, 24}, int(Look::Function));
         QMenu* menu = menus[i];
         const Setting setting = spec.setting;
-        connect(b, &PanelButton::pressed, this,
-                [this, b, menu, setting](Qt::MouseButton button) {
-                    if (button == Qt::LeftButton) {
-                        logic_.controls.setting_pressed(setting);
-                    } else if (button == Qt::RightButton) {
-                        menu->popup(b->mapToGlobal(QPoint(0, b->height())));
-                    }
-                });
+        connect(b, &PanelButton::pressed, this, [this, b, menu, setting](Qt::MouseButton button) {
+            if (button == Qt::LeftButton) {
+                logic_.controls.setting_pressed(setting);
+            } else if (button == Qt::RightButton) {
+                menu->popup(b->mapToGlobal(QPoint(0, b->height())));
+            }
+        });
         connect(b, &PanelButton::released, this,
                 [this, setting] { logic_.controls.setting_released(setting); });
         buttons.append(b);
@@ -187,8 +186,8 @@ void FrontPanel::build_setting_buttons() {
     const int x = 14 + 5 * kColumn;
     make_label("lbl_monitor", {x, 118, 66, 20}, 10, true, Qt::AlignCenter, kCaption)
         ->setText(QStringLiteral("MONITOR"));
-    PanelButton* mute = make_button("btn_MEMO", QStringLiteral("MUTE"), {x, 141, 66, 24},
-                                    int(Look::Function));
+    PanelButton* mute =
+        make_button("btn_MEMO", QStringLiteral("MUTE"), {x, 141, 66, 24}, int(Look::Function));
     mute->set_has_lamp(true);
     connect(mute, &PanelButton::pressed, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
@@ -198,8 +197,8 @@ void FrontPanel::build_setting_buttons() {
     connect(&logic_.controls, &ReceiverControls::mute_lit_changed, mute, &PanelButton::set_lit);
 }
 
-QMenu* FrontPanel::code_menu(const char* name, const QStringList& captions,
-                             const QList<int>& codes, const std::function<void(int)>& pick) {
+QMenu* FrontPanel::code_menu(const char* name, const QStringList& captions, const QList<int>& codes,
+                             const std::function<void(int)>& pick) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < codes.size(); ++i) {
@@ -214,7 +213,7 @@ QMenu* FrontPanel::code_menu(const char* name, const QStringList& captions,
 }
 
 void FrontPanel::build_tuning_buttons() {
-    const char* const names[] = {"btn_01k", "btn_1k", "btn_3k", "btn_5k",
+    const char* const names[] = {"btn_01k", "btn_1k",  "btn_3k",    "btn_5k",
                                  "btn_9k",  "btn_12k", "btn_User_k"};
     const char* const captions[] = {"10 Hz", "100 Hz", "1 k", "5 k", "9 k", "12.5 k", "USER"};
     for (int i = 0; i < 7; ++i) {
@@ -250,7 +249,8 @@ void FrontPanel::build_mode_buttons(bool is_535) {
     vfo_ = make_button("btn_vfoA", QStringLiteral("VFO"), {14, 202, 60, 24}, int(Look::Function));
     channel_button_ =
         make_button("btn_channel", QStringLiteral("MEMO"), {78, 202, 60, 24}, int(Look::Function));
-    lock_ = make_button("btn_lock", QStringLiteral("LOCK"), {142, 202, 60, 24}, int(Look::Function));
+    lock_ =
+        make_button("btn_lock", QStringLiteral("LOCK"), {142, 202, 60, 24}, int(Look::Function));
     for (PanelButton* b : {vfo_, channel_button_, lock_}) {
         b->set_has_lamp(true);
     }
@@ -280,9 +280,8 @@ void FrontPanel::build_mode_buttons(bool is_535) {
 }
 
 void FrontPanel::build_right_side(bool is_535) {
-    labels_[int(Field::Model)] =
-        make_label("lbl_model", {458, 10, 120, 18}, 14, true, Qt::AlignLeft | Qt::AlignVCenter,
-                   Qt::white);
+    labels_[int(Field::Model)] = make_label("lbl_model", {458, 10, 120, 18}, 14, true,
+                                            Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     clock_ = make_label("lbl_clock", {590, 10, 158, 18}, 13, false,
                         Qt::AlignRight | Qt::AlignVCenter, kCaption);
     clock_->setFont(panel_font(13, false, true));
@@ -292,8 +291,8 @@ void FrontPanel::build_right_side(bool is_535) {
     // S-meter with its scale, and the NRD-535's passband shift and bandwidth
     // control: all hidden on the NRD-525.
     QList<QWidget*> nrd535_only;
-    QLabel* s_scale = make_label("lbl_smeter_s", {458, 31, 170, 14}, 10, true, Qt::AlignLeft,
-                                 kCaption);
+    QLabel* s_scale =
+        make_label("lbl_smeter_s", {458, 31, 170, 14}, 10, true, Qt::AlignLeft, kCaption);
     s_scale->setFont(panel_font(10, true, true));
     s_scale->setText(QStringLiteral("S 1  3  5  7  9"));
     QLabel* db_scale = make_label("lbl_smeter_db", {628, 31, 120, 14}, 10, true, Qt::AlignRight,
@@ -322,7 +321,8 @@ void FrontPanel::build_right_side(bool is_535) {
         s->setStyleSheet(QStringLiteral(
             "QSlider::groove:horizontal { height: 4px; background: #0c0d0f; border-radius: 2px; }"
             "QSlider::handle:horizontal { width: 12px; margin: -7px 0; border-radius: 3px;"
-            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e4e6e8, stop:1 #8c9096); }"
+            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e4e6e8, stop:1 #8c9096); "
+            "}"
             "QSlider::sub-page:horizontal { background: #0c0d0f; }"));
         s->installEventFilter(this);
         nrd535_only << l << s;
@@ -349,18 +349,18 @@ void FrontPanel::build_right_side(bool is_535) {
         int key, col, row, cols, rows, look;
     };
     const Key keys[] = {
-        {"num7", "7", 7, 0, 0, 1, 1, 0},       {"num8", "8", 8, 1, 0, 1, 1, 0},
-        {"num9", "9", 9, 2, 0, 1, 1, 0},       {"img_clr", "CLR", 11, 3, 0, 1, 1, 1},
-        {"num4", "4", 4, 0, 1, 1, 1, 0},       {"num5", "5", 5, 1, 1, 1, 1, 0},
-        {"num6", "6", 6, 2, 1, 1, 1, 0},       {"img_MHz", "MHz", 13, 3, 1, 1, 1, 2},
-        {"num1", "1", 1, 0, 2, 1, 1, 0},       {"num2", "2", 2, 1, 2, 1, 1, 0},
-        {"num3", "3", 3, 2, 2, 1, 1, 0},       {"img_KHz", "kHz", 12, 3, 2, 1, 2, 2},
-        {"num0", "0", 0, 0, 3, 2, 1, 0},       {"img_dot", ".", 10, 2, 3, 1, 1, 0},
+        {"num7", "7", 7, 0, 0, 1, 1, 0}, {"num8", "8", 8, 1, 0, 1, 1, 0},
+        {"num9", "9", 9, 2, 0, 1, 1, 0}, {"img_clr", "CLR", 11, 3, 0, 1, 1, 1},
+        {"num4", "4", 4, 0, 1, 1, 1, 0}, {"num5", "5", 5, 1, 1, 1, 1, 0},
+        {"num6", "6", 6, 2, 1, 1, 1, 0}, {"img_MHz", "MHz", 13, 3, 1, 1, 1, 2},
+        {"num1", "1", 1, 0, 2, 1, 1, 0}, {"num2", "2", 2, 1, 2, 1, 1, 0},
+        {"num3", "3", 3, 2, 2, 1, 1, 0}, {"img_KHz", "kHz", 12, 3, 2, 1, 2, 2},
+        {"num0", "0", 0, 0, 3, 2, 1, 0}, {"img_dot", ".", 10, 2, 3, 1, 1, 0},
     };
     constexpr int x0 = 458, y0 = 92, w = 34, h = 30, gap = 4;
     for (const Key& k : keys) {
-        const QRect r(x0 + k.col * (w + gap), y0 + k.row * (h + gap), k.cols * w + (k.cols - 1) * gap,
-                      k.rows * h + (k.rows - 1) * gap);
+        const QRect r(x0 + k.col * (w + gap), y0 + k.row * (h + gap),
+                      k.cols * w + (k.cols - 1) * gap, k.rows * h + (k.rows - 1) * gap);
         PanelButton* b = make_button(k.name, QString::fromLatin1(k.caption), r, k.look);
         const int key = k.key;
         connect(b, &PanelButton::pressed, this, [this, key] { logic_.keypad.press(key); });
@@ -371,11 +371,10 @@ void FrontPanel::build_right_side(bool is_535) {
     dial_->set_hints_visible(true, Dial::hint);
     connect(dial_, &DialWidget::zone_pressed, this,
             [this](bool up, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-                logic_.dial.pressed(up ? Direction::Up : Direction::Down,
-                                    Dial::speed_for(button == Qt::LeftButton,
-                                                    button == Qt::RightButton,
-                                                    mods & Qt::ShiftModifier,
-                                                    mods & Qt::AltModifier));
+                logic_.dial.pressed(
+                    up ? Direction::Up : Direction::Down,
+                    Dial::speed_for(button == Qt::LeftButton, button == Qt::RightButton,
+                                    mods & Qt::ShiftModifier, mods & Qt::AltModifier));
                 emit focus_home();
             });
     connect(dial_, &DialWidget::zone_released, &logic_.dial, &Dial::released);
@@ -397,9 +396,8 @@ void FrontPanel::build_display_menu() {
     for (const BandMenu::Group& group : logic_.bands.groups()) {
         QMenu* sub = bands->addMenu(group.caption);
         for (const BandMenu::Item& item : group.items) {
-            QAction* a = sub->addAction(item.caption, this, [this, item] {
-                logic_.bands.activate(item);
-            });
+            QAction* a =
+                sub->addAction(item.caption, this, [this, item] { logic_.bands.activate(item); });
             a->setObjectName(QStringLiteral("band_") + item.key);
         }
     }

@@ -3,7 +3,6 @@
 #include "receiver/receiver_display.h"
 
 #include <QWidget>
-
 #include <array>
 #include <functional>
 
@@ -26,8 +25,7 @@ public:
     static constexpr int panel_width = 760;
     static constexpr int panel_height = 232;
 
-    FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
-               QWidget* parent = nullptr);
+    FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535, QWidget* parent = nullptr);
 
 signals:
     // A double click on the panel's face, where the title bar is out of reach.

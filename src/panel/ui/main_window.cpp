@@ -61,7 +61,9 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+}
 
 bool TForm1::owns(QObject* target) const {
     auto* w = qobject_cast<QWidget*>(target);
@@ -72,14 +74,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && owns(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // A key the focused control ignores travels up to its parents: the
-        // window handles it once.
-        if (event == last_key_ && key->timestamp() == last_key_time_) {
+        // window handles it once, where it was first delivered.
+        auto* target = static_cast<QWidget*>(watched);
+        if (event == last_key_ && key->timestamp() == last_key_time_ && last_key_target_ &&
+            target != last_key_target_ && target->isAncestorOf(last_key_target_)) {
             return false;
         }
         last_key_ = event;
         last_key_time_ = key->timestamp();
-        const int code = PanelKeyboard::virtual_key(key->key(),
-                                                    key->modifiers() & Qt::KeypadModifier);
+        last_key_target_ = target;
+        const int code =
+            PanelKeyboard::virtual_key(key->key(), key->modifiers() & Qt::KeypadModifier);
         return logic_.keyboard.key_down(code);
     }
     if (event->type() == QEvent::Wheel && owns(watched)) {
@@ -91,12 +96,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() == this) {
+            QKeyEvent key(QEvent::KeyPress, dy > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(focus, &key);
+        }
         if (focus == focus_edit_) {
             logic_.steps.step_once(dy > 0 ? RadioCommands::Direction::Up
                                           : RadioCommands::Direction::Down);
-        } else if (focus && focus->window() == this) {
-            QKeyEvent key(QEvent::KeyPress, dy > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(focus, &key);
         }
         return true;
     }

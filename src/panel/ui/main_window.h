@@ -3,6 +3,7 @@
 #include "panel/compact_toggle.h"
 #include "settings/settings.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class FrontPanel;
@@ -56,6 +57,7 @@ private:
     CompactToggle compact_;
     const QEvent* last_key_ = nullptr;
     quint64 last_key_time_ = 0;
+    QPointer<QWidget> last_key_target_;
     bool shutdown_started_ = false;
     bool may_close_ = false;
 };

@@ -101,4 +101,6 @@ void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // A quick second click is a second press, as on the receiver's own keys.
-void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}

@@ -1,0 +1,56 @@
+// panel_shot MODEL OUT.png [--compact] [--debug]: starts Sondrel in this
+// process against a simulated receiver of that model, lets the opening
+// sequence and a few S-meter readings arrive, and saves the main window.
+#include "app/sondrel_app.h"
+#include "nrdsim/pty_host.h"
+#include "panel/ui/main_window.h"
+#include "receiver/radio_commands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    const QStringList args = app.arguments();
+    if (args.size() < 3 || (args[1] != "525" && args[1] != "535")) {
+        std::fprintf(stderr, "usage: panel_shot 525|535 OUT.png [--compact] [--debug]\n");
+        return 2;
+    }
+    const bool is_535 = args[1] == "535";
+    QTemporaryDir home;
+    SimulatedReceiver receiver(is_535 ? SimulatedReceiver::Model::Nrd535
+                                      : SimulatedReceiver::Model::Nrd525);
+    receiver.set_frequency_hz(is_535 ? 9420000 : 6070000);
+    PtyHost host(receiver);
+    QString error;
+    if (!host.open(home.filePath("nrd.pty"), &error)) {
+        std::fprintf(stderr, "panel_shot: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    QFile ini(home.filePath("sondrel.ini"));
+    if (!ini.open(QIODevice::WriteOnly)) {
+        return 1;
+    }
+    ini.write("[Radio]\nComPort=./nrd.pty\nShowBand=1\nmodel=" + args[1].toLatin1() +
+              (args.contains("--compact") ? "\nVDIM=261\n" : "\n"));
+    ini.close();
+
+    SondrelApp sondrel(ProgramFolder(home.path()), args.contains("--debug"));
+    sondrel.start();
+    // The 525 reports only what it is sent: ask it once for the frequency.
+    if (!is_535) {
+        QTimer::singleShot(400, [&] { sondrel.commands().tune_to_khz("6070"); });
+    }
+    QTimer::singleShot(2500, [&] {
+        const bool saved = sondrel.window().grab().save(args[2]);
+        std::printf("panel_shot: %s %s\n", saved ? "saved" : "could not save",
+                    qUtf8Printable(args[2]));
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
