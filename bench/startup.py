@@ -20,6 +20,7 @@ def first_frame_ms(cmd, env):
             break
     proc.terminate()
     proc.wait(timeout=20)
+    time.sleep(0.3)  # let the display server settle before the next start
     if value is None:
         raise SystemExit(f"no first frame reported by {cmd[0]}")
     return value

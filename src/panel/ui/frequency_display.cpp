@@ -10,7 +10,7 @@ SegmentDisplay::SegmentDisplay(const QString& object_name, int cell_width, int c
       colour_(Qt::white) {
     setObjectName(object_name);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(int(cell_width * 1.55));
+    f.setPixelSize(36); // one size for both displays: one font to load
     f.setBold(true);
     setFont(f);
 }
@@ -22,25 +22,27 @@ void SegmentDisplay::set_colour(const QColor& colour) {
 
 void SegmentDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font());
-    const QString t = text();
+    // Every glyph of the fixed-pitch face is spaced out to exactly one cell,
+    // so a whole line is one text run, right-aligned on the display's edge.
+    QFont f = font();
+    const qreal spacing = cell_width_ - QFontMetricsF(f).horizontalAdvance(u'8');
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    p.setFont(f);
+    const QRectF line(0, 0, right_edge_ + spacing / 2, height());
+
     // Unlit segments behind the digit cells, as a real display shows them.
-    p.setPen(QColor(colour_.red() / 6, colour_.green() / 6, colour_.blue() / 6).darker(160));
-    for (int i = 0; i < cells_; ++i) {
-        const qsizetype at = t.size() - 1 - i;
-        if (at >= 0 && !t[at].isDigit() && !t[at].isSpace()) {
-            continue;
+    const QString t = text();
+    QString ghosts(cells_, u'8');
+    for (qsizetype i = 0; i < t.size() && i < cells_; ++i) {
+        const QChar c = t[t.size() - 1 - i];
+        if (!c.isDigit() && !c.isSpace()) {
+            ghosts[cells_ - 1 - i] = u' ';
         }
-        const QRect cell(right_edge_ - (i + 1) * cell_width_, 0, cell_width_, height());
-        p.drawText(cell, Qt::AlignCenter, QStringLiteral("8"));
     }
+    p.setPen(QColor(colour_.red() / 6, colour_.green() / 6, colour_.blue() / 6).darker(160));
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, ghosts);
     p.setPen(colour_);
-    for (int i = 0; i < t.size(); ++i) {
-        const int from_right = int(t.size()) - 1 - i;
-        const QRect cell(right_edge_ - (from_right + 1) * cell_width_, 0, cell_width_, height());
-        p.drawText(cell, Qt::AlignCenter, t.mid(i, 1));
-    }
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, t);
 }
 
 void SegmentDisplay::mousePressEvent(QMouseEvent* event) {

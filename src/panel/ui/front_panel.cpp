@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSlider>
 
@@ -26,10 +27,13 @@ const QColor kDarkYellow(0x88, 0x88, 0x00);
 const QColor kCaption(0x9a, 0xa4, 0xb0);
 const QColor kCyan(0x60, 0xd0, 0xff);
 
-QFont panel_font(int pixel_size, bool bold, bool fixed = false) {
+// Three faces for the whole panel (and one for the displays): every extra
+// size or weight is another font to load before the first frame.
+QFont panel_font(FrontPanel::Text style) {
+    const bool fixed = style == FrontPanel::Text::Fixed;
     QFont f = fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    f.setPixelSize(pixel_size);
-    f.setBold(bold);
+    f.setPixelSize(style == FrontPanel::Text::Small ? 10 : 13);
+    f.setBold(true);
     return f;
 }
 
@@ -61,6 +65,7 @@ FrontPanel::FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
     : QWidget(parent), display_(display), logic_(logic) {
     setObjectName(QStringLiteral("front_panel"));
     setFixedSize(panel_width, panel_height);
+    setFont(panel_font(Text::Small));
 
     build_displays();
     build_setting_buttons();
@@ -77,12 +82,14 @@ FrontPanel::FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
     connect(&display_, &ReceiverDisplay::state_changed, this, &FrontPanel::show_state);
 }
 
-QLabel* FrontPanel::make_label(const char* name, const QRect& geometry, int pixel_size, bool bold,
+QLabel* FrontPanel::make_label(const char* name, const QRect& geometry, Text style,
                                Qt::Alignment align, const QColor& colour) {
     auto* l = new QLabel(this);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
-    l->setFont(panel_font(pixel_size, bold));
+    if (style != Text::Small) { // the panel's own font
+        l->setFont(panel_font(style));
+    }
     l->setAlignment(align);
     set_text_colour(l, colour);
     return l;
@@ -119,14 +126,16 @@ void FrontPanel::build_displays() {
         logic_.controls.channel_pressed();
     });
     labels_[int(Field::Channel)] = channel_;
-    make_label("lbl_ch_caption", {300, 20, 30, 14}, 10, true, Qt::AlignLeft, kCaption)
+    make_label("lbl_ch_caption", {300, 20, 30, 14}, Text::Small, Qt::AlignLeft, kCaption)
         ->setText(QStringLiteral("CH"));
 
-    labels_[int(Field::StationName)] = make_label("lbl_nome_stazione", {22, 76, 300, 17}, 13, true,
-                                                  Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    labels_[int(Field::StationCall)] = make_label("lbl_call_stazione", {22, 93, 240, 15}, 11, false,
-                                                  Qt::AlignLeft | Qt::AlignVCenter, kCaption);
-    labels_[int(Field::Band)] = make_label("lbl_banda", {270, 93, 168, 15}, 11, true,
+    labels_[int(Field::StationName)] =
+        make_label("lbl_nome_stazione", {22, 76, 300, 17}, Text::Large,
+                   Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    labels_[int(Field::StationCall)] =
+        make_label("lbl_call_stazione", {22, 93, 240, 15}, Text::Small,
+                   Qt::AlignLeft | Qt::AlignVCenter, kCaption);
+    labels_[int(Field::Band)] = make_label("lbl_banda", {270, 93, 168, 15}, Text::Small,
                                            Qt::AlignRight | Qt::AlignVCenter, kYellow.darker(115));
 }
 
@@ -150,8 +159,8 @@ void FrontPanel::build_setting_buttons() {
     for (int i = 0; i < int(std::size(kSettings)); ++i) {
         const SettingSpec& spec = kSettings[i];
         const int x = 14 + i * kColumn;
-        QLabel* value = make_label(spec.panel, {x, 118, 66, 20}, 12, true, Qt::AlignCenter, kCyan);
-        value->setFont(panel_font(13, true, true));
+        QLabel* value =
+            make_label(spec.panel, {x, 118, 66, 20}, Text::Fixed, Qt::AlignCenter, kCyan);
         value->setAutoFillBackground(true);
         QPalette pal = value->palette();
         pal.setColor(QPalette::Window, QColor(0x06, 0x12, 0x1c));
@@ -184,7 +193,7 @@ void FrontPanel::build_setting_buttons() {
 
     // The audio monitor's mute, beside the setting buttons.
     const int x = 14 + 5 * kColumn;
-    make_label("lbl_monitor", {x, 118, 66, 20}, 10, true, Qt::AlignCenter, kCaption)
+    make_label("lbl_monitor", {x, 118, 66, 20}, Text::Small, Qt::AlignCenter, kCaption)
         ->setText(QStringLiteral("MONITOR"));
     PanelButton* mute =
         make_button("btn_MEMO", QStringLiteral("MUTE"), {x, 141, 66, 24}, int(Look::Function));
@@ -280,11 +289,10 @@ void FrontPanel::build_mode_buttons(bool is_535) {
 }
 
 void FrontPanel::build_right_side(bool is_535) {
-    labels_[int(Field::Model)] = make_label("lbl_model", {458, 10, 120, 18}, 14, true,
+    labels_[int(Field::Model)] = make_label("lbl_model", {458, 10, 120, 18}, Text::Large,
                                             Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    clock_ = make_label("lbl_clock", {590, 10, 158, 18}, 13, false,
+    clock_ = make_label("lbl_clock", {590, 10, 158, 18}, Text::Fixed,
                         Qt::AlignRight | Qt::AlignVCenter, kCaption);
-    clock_->setFont(panel_font(13, false, true));
     clock_->setText(QStringLiteral("00:00:00"));
     connect(&logic_.clock, &PanelClock::text_changed, clock_, &QLabel::setText);
 
@@ -292,12 +300,10 @@ void FrontPanel::build_right_side(bool is_535) {
     // control: all hidden on the NRD-525.
     QList<QWidget*> nrd535_only;
     QLabel* s_scale =
-        make_label("lbl_smeter_s", {458, 31, 170, 14}, 10, true, Qt::AlignLeft, kCaption);
-    s_scale->setFont(panel_font(10, true, true));
+        make_label("lbl_smeter_s", {458, 31, 170, 14}, Text::Small, Qt::AlignLeft, kCaption);
     s_scale->setText(QStringLiteral("S 1  3  5  7  9"));
-    QLabel* db_scale = make_label("lbl_smeter_db", {628, 31, 120, 14}, 10, true, Qt::AlignRight,
+    QLabel* db_scale = make_label("lbl_smeter_db", {628, 31, 120, 14}, Text::Small, Qt::AlignRight,
                                   QColor(0xff, 0x70, 0x60));
-    db_scale->setFont(panel_font(10, true, true));
     db_scale->setText(QStringLiteral("+20 +40 +60dB"));
     smeter_ = new SMeterBar(this);
     smeter_->setGeometry(458, 46, 290, 12);
@@ -308,7 +314,7 @@ void FrontPanel::build_right_side(bool is_535) {
     const auto slider = [this, &nrd535_only](const char* name, const char* label_name,
                                              const char* caption, int x, int width, int min,
                                              int max, int value) {
-        QLabel* l = make_label(label_name, {x, 66, 30, 16}, 10, true,
+        QLabel* l = make_label(label_name, {x, 66, 30, 16}, Text::Small,
                                Qt::AlignLeft | Qt::AlignVCenter, kCaption);
         l->setText(QString::fromLatin1(caption));
         auto* s = new QSlider(Qt::Horizontal, this);
@@ -444,8 +450,22 @@ void FrontPanel::show_state(State state) {
     lock_->set_lit(state == State::Locked);
 }
 
-void FrontPanel::paintEvent(QPaintEvent*) {
+void FrontPanel::paintEvent(QPaintEvent* event) {
+    // The face never changes: drawn once, then every repaint (the clock's,
+    // a label's) copies the part it needs.
+    if (face_.isNull()) {
+        face_ = QPixmap(size() * devicePixelRatioF());
+        face_.setDevicePixelRatio(devicePixelRatioF());
+        paint_face(face_);
+    }
     QPainter p(this);
+    p.drawPixmap(event->rect(), face_,
+                 QRectF(QPointF(event->rect().topLeft()) * devicePixelRatioF(),
+                        QSizeF(event->rect().size()) * devicePixelRatioF()));
+}
+
+void FrontPanel::paint_face(QPixmap& target) const {
+    QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::black);
     // The receiver's brushed face, its display window and the keypad well.
@@ -472,7 +492,7 @@ void FrontPanel::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(452, 88, 300, 140), 6, 6);
 
     p.setPen(kCaption.darker(130));
-    p.setFont(panel_font(9, true));
+    p.setFont(font());
     p.drawText(QRect(290, 58, 30, 12), Qt::AlignLeft, QStringLiteral("kHz"));
 }
 

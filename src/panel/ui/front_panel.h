@@ -2,6 +2,7 @@
 
 #include "receiver/receiver_display.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -24,6 +25,7 @@ class FrontPanel : public QWidget {
 public:
     static constexpr int panel_width = 760;
     static constexpr int panel_height = 232;
+    enum class Text { Small, Large, Fixed };
 
     FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535, QWidget* parent = nullptr);
 
@@ -44,8 +46,8 @@ private:
     void build_tuning_buttons();
     void build_mode_buttons(bool is_535);
     void build_right_side(bool is_535);
-    QLabel* make_label(const char* name, const QRect& geometry, int pixel_size, bool bold,
-                       Qt::Alignment align, const QColor& colour);
+    QLabel* make_label(const char* name, const QRect& geometry, Text style, Qt::Alignment align,
+                       const QColor& colour);
     PanelButton* make_button(const char* name, const QString& caption, const QRect& geometry,
                              int look);
     // A menu of receiver codes; -1 in codes stands for a separator.
@@ -54,6 +56,7 @@ private:
     void build_display_menu();
     void show_text(ReceiverDisplay::Field field, const QString& text);
     void show_state(ReceiverDisplay::State state);
+    void paint_face(QPixmap& target) const;
 
     ReceiverDisplay& display_;
     PanelLogic& logic_;
@@ -66,6 +69,7 @@ private:
     QSlider* bwc_ = nullptr;
     QLabel* clock_ = nullptr;
     QMenu* display_menu_ = nullptr;
+    QPixmap face_;
     std::array<PanelButton*, 8> step_buttons_{};
     PanelButton* vfo_ = nullptr;
     PanelButton* channel_button_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmapCache>
 
 PanelButton::PanelButton(const QString& object_name, const QString& caption, Look look,
                          QWidget* parent)
@@ -31,10 +31,25 @@ void PanelButton::set_has_lamp(bool has_lamp) {
     update();
 }
 
-void PanelButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+// The key without its caption; keys of one size, look and state share it.
+QPixmap PanelButton::body(bool down) const {
+    const QString key = QStringLiteral("panel-key:%1x%2:%3:%4:%5:%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(int(look_))
+                            .arg(down)
+                            .arg(has_lamp_)
+                            .arg(lit_);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
+    const qreal dpr = devicePixelRatioF();
+    pixmap = QPixmap(size() * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool down = mouse_down_ || shown_pressed_;
     QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     // The key's shadow on the face, then the key itself, lower when pressed.
     p.setPen(Qt::NoPen);
@@ -43,22 +58,19 @@ void PanelButton::paintEvent(QPaintEvent*) {
     if (down) {
         r.translate(0, 1);
     }
-    QColor top, bottom, text;
+    QColor top, bottom;
     switch (look_) {
     case Look::Key:
         top = QColor(0xd8, 0xda, 0xdc);
         bottom = QColor(0x9c, 0xa0, 0xa6);
-        text = QColor(0x18, 0x1a, 0x1d);
         break;
     case Look::Function:
         top = QColor(0x4a, 0x4e, 0x55);
         bottom = QColor(0x2a, 0x2d, 0x32);
-        text = QColor(0xe8, 0xea, 0xee);
         break;
     case Look::Accent:
         top = QColor(0xf0, 0xa8, 0x3c);
         bottom = QColor(0xb8, 0x6a, 0x14);
-        text = QColor(0x20, 0x14, 0x04);
         break;
     }
     if (down) {
@@ -71,20 +83,31 @@ void PanelButton::paintEvent(QPaintEvent*) {
     p.setBrush(g);
     p.setPen(QPen(QColor(0, 0, 0, 160), 1));
     p.drawRoundedRect(r, 4, 4);
-
-    QRectF text_rect = r;
     if (has_lamp_) {
-        const QRectF lamp(r.center().x() - 7, r.top() + 3, 14, 3);
         p.setPen(Qt::NoPen);
         p.setBrush(lit_ ? QColor(0x6c, 0xff, 0x7a) : QColor(0x1c, 0x30, 0x20));
-        p.drawRoundedRect(lamp, 1.5, 1.5);
-        text_rect.setTop(lamp.bottom());
+        p.drawRoundedRect(lamp_rect(down), 1.5, 1.5);
     }
-    QFont f = font();
-    f.setPixelSize(std::clamp(int(height() * 0.36), 8, 13));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(text);
+    p.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+QRectF PanelButton::lamp_rect(bool down) const {
+    return QRectF(width() / 2.0 - 7, 4.5 + (down ? 1 : 0), 14, 3);
+}
+
+void PanelButton::paintEvent(QPaintEvent*) {
+    const bool down = mouse_down_ || shown_pressed_;
+    QPainter p(this);
+    p.drawPixmap(0, 0, body(down));
+    QRectF text_rect = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5).translated(0, down ? 1 : 0);
+    if (has_lamp_) {
+        text_rect.setTop(lamp_rect(down).bottom());
+    }
+    p.setPen(look_ == Look::Function ? QColor(0xe8, 0xea, 0xee)
+             : look_ == Look::Key    ? QColor(0x18, 0x1a, 0x1d)
+                                     : QColor(0x20, 0x14, 0x04));
     p.drawText(text_rect, Qt::AlignCenter, caption_);
 }
 

@@ -32,6 +32,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QPixmap body(bool down) const;
+    QRectF lamp_rect(bool down) const;
+
     QString caption_;
     Look look_;
     bool lit_ = false;
