@@ -39,6 +39,10 @@ struct Bench {
         auto* l = app->window().findChild<QLabel*>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<missing %1>").arg(name);
     }
+    void start(bool debug) {
+        app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug);
+        app->start();
+    }
     PanelButton* button(const char* name) {
         return app->window().findChild<PanelButton*>(QString::fromLatin1(name));
     }
@@ -79,8 +83,7 @@ struct Bench {
 TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535\nShowBand=1");
     b.sim.set_frequency_hz(7205000);
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), true);
-    b.app->start();
+    b.start(true);
     TForm1& w = b.app->window();
     EXPECT_EQ(w.windowTitle(), "Sondrel  ( v8.0 )");
     EXPECT_EQ(w.width(), TForm1::debug_width);
@@ -130,8 +133,7 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
 
 TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {
     Bench b(SimulatedReceiver::Model::Nrd525, "model=525\nVDIM=261\nHDIM=800");
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-    b.app->start();
+    b.start(false);
     TForm1& w = b.app->window();
     ASSERT_TRUE(wait_until([&] { return b.received.contains("H1"); }));
     EXPECT_EQ(b.label("lbl_model"), "JRC-525");
@@ -176,8 +178,7 @@ TEST(FrontPanel, KeypadEntryOnTheRealKeysReachesTheReceiver) {
     };
     for (const Case& c : cases) {
         Bench b(c.model, c.settings);
-        b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-        b.app->start();
+        b.start(false);
         ASSERT_TRUE(b.wait_received(1)); // "H1", or the 535's opening sequence
         run_events_for(600);
         b.take_received();
@@ -196,8 +197,7 @@ TEST(FrontPanel, KeypadEntryOnTheRealKeysReachesTheReceiver) {
 
 TEST(FrontPanel, LockChannelModeBandMenuAndPassbandReset) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-    b.app->start();
+    b.start(false);
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
     b.take_received();
 
@@ -250,8 +250,7 @@ namespace {
 // edit field holds the focus.
 TEST(FrontPanel, FunctionKeysAndWheelThroughTheWindow) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535\ninitial_step=3");
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), true);
-    b.app->start();
+    b.start(true);
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
     b.take_received();
     TForm1& w = b.app->window();
