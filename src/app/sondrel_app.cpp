@@ -4,6 +4,7 @@
 #include "panel/apply_settings.h"
 #include "panel/panel_logic.h"
 #include "panel/receiver_session.h"
+#include "panel/ui/front_panel.h"
 #include "panel/ui/main_window.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/radio_commands.h"
@@ -11,6 +12,11 @@
 #include "receiver/receiver_link.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
+#include "stations/station_database.h"
+#include "stations/station_list.h"
+#include "stations/station_lists.h"
+#include "stations/station_tuner.h"
+#include "stations/ui/stations_page.h"
 
 #include <QDir>
 
@@ -43,17 +49,48 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     panel_ = std::make_unique<PanelLogic>(
         PanelContext{status_, options_, *link_, *display_, *commands_, *smeter_, *prompt_, *log_},
         settings_.settings(), clock_);
+    database_ = std::make_unique<StationDatabase>(
+        DatabaseFiles::from_settings(folder_, settings_.settings()));
+    lists_ = std::make_unique<StationLists>(*database_);
+    tuner_ = std::make_unique<StationTuner>(panel_->context);
+    station_list_ = std::make_unique<StationList>(*lists_, *tuner_, *prompt_);
+
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
+    auto* stations_page = new StationsPage(*station_list_);
+    window_->install_page(0, stations_page);
+    connect(stations_page, &StationsPage::focus_home, window_.get(), &TForm1::focus_home);
+    connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
+        window_->show_page(0);
+        station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));
+    });
 }
 
 SondrelApp::~SondrelApp() = default;
 
-void SondrelApp::start() {
+bool SondrelApp::start() {
     panel_->start(settings_.settings());
     window_->show_at_start(settings_.settings());
+
+    QString why;
+    const StationDatabase::Failure failure = database_->open_databases_at_start(&why);
+    if (failure != StationDatabase::Failure::None) {
+        log_->note(QStringLiteral("Database not opened: ") + why);
+        TaskDialog error;
+        error.icon = PromptIcon::Error;
+        error.instruction = failure == StationDatabase::Failure::Station
+                                ? QStringLiteral("Station database not found or invalid !")
+                                : QStringLiteral("LogBook database not found or invalid !");
+        error.content = QStringLiteral("Program terminated");
+        prompt_->task(error);
+        window_->hide();
+        return false;
+    }
+    lists_->collega_dbgrid();
+    bands_.set_rows(database_->band_rows());
     session_->start(port_);
+    return true;
 }
 
 void SondrelApp::shutdown() {

@@ -12,6 +12,10 @@
 #include <memory>
 
 class AnswerDispatcher;
+class StationDatabase;
+class StationList;
+class StationLists;
+class StationTuner;
 class PanelLogic;
 class RadioCommands;
 class ReceiverDisplay;
@@ -30,8 +34,10 @@ public:
     SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent = nullptr);
     ~SondrelApp() override;
 
-    // Shows the main window and starts the receiver session.
-    void start();
+    // Shows the main window, opens the databases and starts the receiver
+    // session. False when a database cannot be opened: the user has been
+    // told and the program must end (with exit code 0).
+    bool start();
 
     TForm1& window() { return *window_; }
     RadioStatus& status() { return status_; }
@@ -40,6 +46,9 @@ public:
     RadioCommands& commands() { return *commands_; }
     ReceiverLink& link() { return *link_; }
     PanelLogic& panel() { return *panel_; }
+    StationLists& lists() { return *lists_; }
+    StationList& station_list() { return *station_list_; }
+    BandTable& bands() { return bands_; }
     const SettingsStore& settings() const { return settings_; }
 
 signals:
@@ -66,5 +75,9 @@ private:
     std::unique_ptr<RadioCommands> commands_;
     std::unique_ptr<ReceiverSession> session_;
     std::unique_ptr<PanelLogic> panel_;
+    std::unique_ptr<StationDatabase> database_;
+    std::unique_ptr<StationLists> lists_;
+    std::unique_ptr<StationTuner> tuner_;
+    std::unique_ptr<StationList> station_list_;
     std::unique_ptr<TForm1> window_;
 };

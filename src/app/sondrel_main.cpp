@@ -4,12 +4,53 @@
 #include "common/ui/first_frame_probe.h"
 #include "common/ui/font_warm_up.h"
 #include "panel/ui/main_window.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "stations/database_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <cstdio>
 
+namespace {
+// sondrel --init [--demo] [--home DIR]: makes the database files that are
+// missing (and fills a new station list with the demonstration stations).
+int init_program_folder(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const StartOptions options = parse_start_options(app.arguments().mid(1));
+    const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                      : options.home);
+    QDir().mkpath(folder.path());
+    const Settings settings =
+        read_settings(IniFile::load(folder.file(QStringLiteral("sondrel.ini"))));
+    const DatabaseFiles files = DatabaseFiles::from_settings(folder, settings);
+    QString error;
+    const QStringList made = init_missing_databases(files, &error);
+    for (const QString& file : made) {
+        std::printf("sondrel: created %s\n", qUtf8Printable(file));
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "sondrel: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    if (app.arguments().contains(QStringLiteral("--demo")) && made.contains(files.station)) {
+        if (!load_demo_stations(files.station, &error)) {
+            std::fprintf(stderr, "sondrel: demo stations not loaded: %s\n", qUtf8Printable(error));
+            return 1;
+        }
+        std::printf("sondrel: demonstration stations loaded\n");
+    }
+    return 0;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--init") == 0) {
+            return init_program_folder(argc, argv);
+        }
+    }
     FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SDNV8.0"));
@@ -30,6 +71,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested,
                      &sondrel.window(), &QWidget::close);
     report_first_frame_if_asked(&sondrel.window());
-    sondrel.start();
+    if (!sondrel.start()) {
+        return 0; // a database is missing: the user has been told
+    }
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // Sondrel as a program against nrdsim over a real pseudo-terminal: what the
 // receiver gets, in which order and how far apart.
 #include "sim_process.h"
+#include "support/program_folder_setup.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -87,6 +88,7 @@ TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n");
     ini.close();
+    ASSERT_TRUE(prepare_databases(dir.path()));
 
     QProcess sondrel;
     ASSERT_TRUE(start_sondrel(sondrel, {"--home", dir.path()}));

@@ -1,5 +1,6 @@
 #include "sim_process.h"
 
+#include "support/program_folder_setup.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -43,6 +44,8 @@ void SimProcess::write_settings(const QByteArray& extra_lines) const {
         f.write("; written by the test\n[Radio]\nmodel=" + model_.toLatin1() +
                 "\nComPort=" + link().toUtf8() + "\n" + extra_lines);
     }
+    f.close();
+    prepare_databases(dir_.path());
 }
 
 QByteArray SimProcess::read_settings() const {

@@ -6,6 +6,7 @@
 #include "panel/ui/panel_button.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
+#include "support/program_folder_setup.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -34,6 +35,8 @@ struct Bench {
         QFile f(dir.filePath("sondrel.ini"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[radio]\nComPort=./nrd.pty\n" + radio_keys + "\n");
+        f.close();
+        EXPECT_TRUE(prepare_databases(dir.path()));
     }
     QString label(const char* name) {
         auto* l = app->window().findChild<QLabel*>(QString::fromLatin1(name));
@@ -97,7 +100,7 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     EXPECT_EQ(b.label("p_Noise"), "OFF");
     EXPECT_EQ(b.label("lbl_model"), "JRC-535");
     EXPECT_EQ(b.label("lbl_ch"), "1");
-    EXPECT_EQ(b.label("lbl_banda"), "Band ?"); // no band plan loaded yet
+    EXPECT_EQ(b.label("lbl_banda"), "41 m broadcast"); // from the band plan of tbl_band
     auto* smeter = w.findChild<QWidget*>("sMeter");
     ASSERT_NE(smeter, nullptr);
     EXPECT_FALSE(smeter->isHidden());
@@ -287,6 +290,7 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QByteArray("[Radio]\nComPort=/nonexistent/port\nmodel=") + model + "\n");
         ini.close();
+        ASSERT_TRUE(prepare_databases(dir.path()));
         SondrelApp app(ProgramFolder(dir.path()), false);
         app.start();
         TForm1& w = app.window();

@@ -5,6 +5,7 @@
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "receiver/radio_commands.h"
+#include "stations/database_files.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,9 +40,15 @@ int main(int argc, char* argv[]) {
     ini.write("[Radio]\nComPort=./nrd.pty\nShowBand=1\nmodel=" + args[1].toLatin1() +
               (args.contains("--compact") ? "\nVDIM=261\n" : "\n"));
     ini.close();
+    QString db_error;
+    init_missing_databases(DatabaseFiles{home.filePath("sondrel.db"), home.filePath("logbook.db")},
+                           &db_error);
+    load_demo_stations(home.filePath("sondrel.db"), &db_error);
 
     SondrelApp sondrel(ProgramFolder(home.path()), args.contains("--debug"));
-    sondrel.start();
+    if (!sondrel.start()) {
+        return 1;
+    }
     // The 525 reports only what it is sent: ask it once for the frequency.
     if (!is_535) {
         QTimer::singleShot(400, [&] { sondrel.commands().tune_to_khz("6070"); });

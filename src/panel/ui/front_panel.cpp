@@ -392,10 +392,9 @@ void FrontPanel::build_right_side(bool is_535) {
 void FrontPanel::build_display_menu() {
     display_menu_ = new QMenu(this);
     display_menu_->setObjectName(QStringLiteral("popup_display"));
-    // Looking the frequency up needs the station list.
-    QAction* find = display_menu_->addAction(QStringLiteral("Find this frequency"));
+    QAction* find = display_menu_->addAction(QStringLiteral("Find this frequency"), this,
+                                             &FrontPanel::find_frequency_requested);
     find->setObjectName(QStringLiteral("find_frequency"));
-    find->setEnabled(false);
     display_menu_->addSeparator();
     QMenu* bands = display_menu_->addMenu(QStringLiteral("Goto to  band ..."));
     bands->setObjectName(QStringLiteral("menu_bands"));

@@ -34,6 +34,8 @@ signals:
     void face_double_clicked();
     // The keyboard focus should go back to the window's hidden edit field.
     void focus_home();
+    // "Find this frequency" of the display menu.
+    void find_frequency_requested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Timer",
@@ -56,7 +57,7 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     focus_edit_ = new QLineEdit(this);
     focus_edit_->setObjectName(QStringLiteral("Edit1"));
     focus_edit_->setGeometry(840, 331, 0, 0);
-    connect(panel_, &FrontPanel::focus_home, focus_edit_, [this] { focus_edit_->setFocus(); });
+    connect(panel_, &FrontPanel::focus_home, this, &TForm1::focus_home);
 
     qApp->installEventFilter(this);
 }
@@ -107,6 +108,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::install_page(int index, QWidget* content) {
+    QWidget* page = pages_->widget(index);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+void TForm1::show_page(int index) {
+    pages_->setCurrentIndex(index);
+}
+
+void TForm1::focus_home() {
+    focus_edit_->setFocus();
 }
 
 void TForm1::append_log_line(const QString& line) {

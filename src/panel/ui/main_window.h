@@ -31,6 +31,12 @@ public:
     void show_at_start(const Settings& settings);
     WindowPlacement placement() const;
     void toggle_compact();
+    // Puts a page's content into the page control at index (0 " Stations").
+    void install_page(int index, QWidget* content);
+    void show_page(int index);
+    // Gives the keyboard focus back to the hidden field, so panel keys work.
+    void focus_home();
+    FrontPanel& front_panel() { return *panel_; }
     void finish_close();
 
 signals:

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "stations/list_spec.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <vector>
+
+// One list of the main window: the rows of a statement, held in memory so
+// that the list can be re-sorted in place by a title click and a row found by
+// its ID at once. Shows the spec's columns with their titles, formats and
+// alignment.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ListModel(const ListSpec& spec, QObject* parent = nullptr);
+
+    const ListSpec& spec() const { return spec_; }
+
+    // Runs the statement (with values bound by name) and shows its rows.
+    // False with *error on failure; the list then stays as it was.
+    bool open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values = {},
+              QString* error = nullptr);
+    bool open_standard(const QSqlDatabase& db, QString* error = nullptr);
+    const QString& statement() const { return statement_; }
+    bool filtered() const { return statement_ != spec_.statement; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // A stored value of a row by column name (any case); null when absent.
+    QVariant value(int row, const QString& column) const;
+    // The display text of a row's column in its list format.
+    QString text(int row, const QString& column) const;
+    int id_at(int row) const;
+    int row_of_id(int id) const; // -1 when absent
+
+    // A title click: the column then Frequenza, descending when the list was
+    // already sorted ascending by that column, else ascending.
+    void sort_by_title(int column);
+    const QString& sort_text() const { return sort_text_; }
+    // The column of the last title click, shown bold on sky blue.
+    int sort_column() const { return sort_column_; }
+
+private:
+    int field(const QString& name) const;
+
+    const ListSpec& spec_;
+    QString statement_;
+    QString sort_text_;
+    int sort_column_ = -1;
+    QStringList fields_;            // names of the statement's columns
+    std::vector<int> column_field_; // visible column -> field
+    std::vector<std::vector<QVariant>> rows_;
+};

@@ -1,0 +1,137 @@
+#include "stations/list_spec.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace {
+using F = ListColumn::Format;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+QVector<ListColumn> station_columns(int language_width) {
+    return {{"Frequenza", "Frequency", 10, F::Frequency},
+            {"Stazione", "Station Name", 25},
+            {"Call", "Station Call", 15},
+            {"Tipo", "Station Type", 15},
+            {"Nazione", "Country", 20},
+            {"Lingua", "Language", language_width},
+            {"B_time", "Start Time", 10, F::Time},
+            {"E_time", "End Time", 10, F::Time},
+            {"Notes", "Remarks", 35},
+            {"Modo", "Mode", 10},
+            {"BWidth", "BWidth", 10},
+            {"Atten", "Atten", 10},
+            {"AGC", "AGC", 10}};
+}
+} // namespace
+
+const QVector<ListSpec>& list_specs() {
+    static const QVector<ListSpec> specs{
+        {ListSpec::Id::Stations, ListSpec::Database::Station, "DBGrid1",
+         QStringLiteral("SELECT * FROM tbl_frequency\nORDER BY frequenza ASC"),
+         station_columns(13)},
+        {ListSpec::Id::Logbook,
+         ListSpec::Database::Logbook,
+         "DBGrid2",
+         QStringLiteral("SELECT * FROM tbl_log\nORDER BY data ASC, ora ASC"),
+         {{"data", "Date", 12, F::Date, kCentre},
+          {"ora", "Time", 10, F::Time, kCentre},
+          {"frequenza", "Frequency (kHz)", 14, F::Text, kRight},
+          {"stazione", "Station Name", 25},
+          {"call", "Station Call", 25},
+          {"country", "country", 25},
+          {"mode", "Info", 20},
+          {"note", "Notes", 50},
+          {"report", "report", 10},
+          {"qsl_send", "QSL out", 9, F::YesNo},
+          {"qsl_rec", "QSL in", 7, F::YesNo}}},
+        {ListSpec::Id::Timer,
+         ListSpec::Database::Station,
+         "DBGrid3",
+         QStringLiteral("SELECT * FROM tbl_timer\nORDER BY start ASC"),
+         {{"start", "Start", 10, F::Text, kCentre},
+          {"stop", "Stop", 10, F::Text, kCentre},
+          {"frequenza", "Frequency  (kHz)", 15, F::Text, kRight},
+          {"stazione", "Station Name", 25},
+          {"call", "Station Call", 15},
+          {"decoder", "Decoder", 25},
+          {"modo", "Mode", 10, F::Text, kCentre},
+          {"bwidth", "Bwidth", 10, F::Text, kCentre},
+          {"atten", "Atten", 10, F::Text, kCentre},
+          {"agc", "AGC", 10, F::Text, kCentre},
+          {"relais", "Relais", 10, F::Text, kCentre},
+          {"radio", "Radio", 15}}},
+        {ListSpec::Id::Preferred, ListSpec::Database::Station, "DBGrid4",
+         QStringLiteral("SELECT * FROM tbl_pref1\nORDER BY frequenza ASC"), station_columns(13)},
+        {ListSpec::Id::Spots,
+         ListSpec::Database::Station,
+         "DBGrid_spots",
+         QStringLiteral("SELECT * FROM tbl_spotter"),
+         {{"From", "From", 10},
+          {"DX", "DX", 10},
+          {"Frequency", "Frequency", 10, F::Text, kRight},
+          {"Comment", "Comment", 38},
+          {"Time", "Time", 7, F::Text, kCentre},
+          {"Locator", "Locator", 7, F::Text, kCentre}},
+         false},
+        {ListSpec::Id::Channels,
+         ListSpec::Database::Station,
+         "dbGrids_channel",
+         QStringLiteral("SELECT * FROM tbl_channel\nORDER BY ID ASC"),
+         {{"ID", "Channel", 7},
+          {"Frequency", "Frequency", 10, F::Frequency},
+          {"Station", "Station Name", 25},
+          {"Call", "Station Call", 15},
+          {"Type", "Station Type", 15},
+          {"Country", "Country", 20},
+          {"Remarks", "Remarks", 35},
+          {"Mode", "Mode", 10},
+          {"BWidth", "BWidth", 10},
+          {"Atten", "Atten", 10},
+          {"AGC", "AGC", 10}}},
+    };
+    return specs;
+}
+
+const ListSpec& list_spec(ListSpec::Id id) {
+    for (const ListSpec& s : list_specs()) {
+        if (s.id == id) {
+            return s;
+        }
+    }
+    return list_specs().front();
+}
+
+QString format_value(const QVariant& value, ListColumn::Format format) {
+    if (value.isNull()) {
+        return QString();
+    }
+    switch (format) {
+    case ListColumn::Format::Frequency: {
+        bool ok = false;
+        const double khz = value.toDouble(&ok);
+        if (!ok) {
+            return value.toString();
+        }
+        QString text = QString::number(khz, 'f', 3);
+        if (text.startsWith(QLatin1String("0."))) {
+            text.remove(0, 1); // "#.000": no leading zero below 1 kHz
+        }
+        return text;
+    }
+    case ListColumn::Format::Time: {
+        const QString t = value.toString();
+        const QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
+        return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : t;
+    }
+    case ListColumn::Format::Date: {
+        const QDate d = QDate::fromString(value.toString(), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+    }
+    case ListColumn::Format::YesNo:
+        return value.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ListColumn::Format::Text:
+        break;
+    }
+    return value.toString();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <Qt>
+
+// How one list of the main window looks: its table, standard statement and
+// the visible columns with their titles, widths (in characters), display
+// formats and alignment. One table per list, so no widget decides these.
+struct ListColumn {
+    enum class Format { Text, Frequency, Time, Date, YesNo };
+
+    const char* name; // column in the table
+    const char* title;
+    int width_chars;
+    Format format = Format::Text;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+struct ListSpec {
+    enum class Database { Station, Logbook };
+    enum class Id { Stations, Logbook, Timer, Preferred, Spots, Channels };
+
+    Id id;
+    Database database;
+    const char* grid;  // object name of its grid
+    QString statement; // standard statement
+    QVector<ListColumn> columns;
+    bool has_id = true; // the table has an ID column (hidden unless listed)
+};
+
+// The six lists in the order they are (re)opened.
+const QVector<ListSpec>& list_specs();
+const ListSpec& list_spec(ListSpec::Id id);
+
+// Display text of a stored value in a column format: "#.000" frequencies
+// (".500" below 1 kHz), "HH:mm" times, "dd.MM.yyyy" dates, "Yes"/"No".
+QString format_value(const QVariant& value, ListColumn::Format format);

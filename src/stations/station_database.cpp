@@ -1,0 +1,127 @@
+#include "stations/station_database.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+StationDatabase::StationDatabase(DatabaseFiles files, const QString& prefix)
+    : files_(std::move(files)), station_name_(prefix + QStringLiteral("station")),
+      logbook_name_(prefix + QStringLiteral("logbook")) {}
+
+StationDatabase::~StationDatabase() {
+    close();
+    QSqlDatabase::removeDatabase(station_name_);
+    QSqlDatabase::removeDatabase(logbook_name_);
+}
+
+bool StationDatabase::open_one(const QString& connection, const QString& path, const char* table,
+                               QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (!QFileInfo(path).isFile()) {
+        return fail(QStringLiteral("%1: no such file").arg(path));
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connection)
+                          ? QSqlDatabase::database(connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    // Another program may hold the file for a moment: wait rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        return fail(db.lastError().text());
+    }
+    // SQLite opens any file lazily: the first query tells a database from
+    // something else, and the table tells ours from another program's.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                               "name = '%1' COLLATE NOCASE")
+                    .arg(QLatin1String(table))) ||
+        !q.next() || q.value(0).toInt() != 1) {
+        const QString reason =
+            q.lastError().isValid()
+                ? q.lastError().text()
+                : QStringLiteral("%1: no table %2").arg(path, QLatin1String(table));
+        db.close();
+        return fail(reason);
+    }
+    return true;
+}
+
+StationDatabase::Failure StationDatabase::open_databases_at_start(QString* why) {
+    if (!open_one(station_name_, files_.station, "tbl_frequency", why)) {
+        return Failure::Station;
+    }
+    if (!open_one(logbook_name_, files_.logbook, "tbl_log", why)) {
+        return Failure::Logbook;
+    }
+    return Failure::None;
+}
+
+QStringList StationDatabase::apri_collegamenti_database() {
+    QStringList errors;
+    if (!open_one(station_name_, files_.station, "tbl_frequency", nullptr)) {
+        errors.append(QStringLiteral("Error reopening database 1 !"));
+    }
+    if (!open_one(logbook_name_, files_.logbook, "tbl_log", nullptr)) {
+        errors.append(QStringLiteral("Error reopening database 2 !"));
+    }
+    return errors;
+}
+
+void StationDatabase::close() {
+    for (const QString& name : {station_name_, logbook_name_}) {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+        }
+    }
+}
+
+QSqlDatabase StationDatabase::station() const {
+    return QSqlDatabase::database(station_name_, false);
+}
+
+QSqlDatabase StationDatabase::logbook() const {
+    return QSqlDatabase::database(logbook_name_, false);
+}
+
+QVector<BandTable::Band> StationDatabase::band_rows() const {
+    QVector<BandTable::Band> rows;
+    QSqlQuery q(station());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT fmin, fmax, descr FROM tbl_band"))) {
+        while (q.next() && rows.size() < BandTable::max_rows) {
+            rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
+        }
+    }
+    return rows;
+}
+
+QStringList StationDatabase::countries() const {
+    QStringList out;
+    QSqlQuery q(station());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT country FROM tbl_country"))) {
+        while (q.next()) {
+            out.append(q.value(0).toString());
+        }
+    }
+    return out;
+}
+
+QStringList StationDatabase::station_types() const {
+    QStringList out;
+    QSqlQuery q(station());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT type FROM tbl_country"))) {
+        while (q.next()) {
+            if (!q.value(0).toString().isEmpty()) {
+                out.append(q.value(0).toString());
+            }
+        }
+    }
+    return out;
+}

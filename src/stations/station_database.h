@@ -1,0 +1,46 @@
+#pragma once
+
+#include "receiver/band_table.h"
+#include "stations/database_files.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The two open database connections, for the whole run. Both files must
+// exist and be SQLite databases holding their tables: a missing or foreign
+// file is refused rather than created empty.
+class StationDatabase {
+public:
+    enum class Failure { None, Station, Logbook };
+
+    // connection_prefix keeps the connections of two instances apart (tests).
+    explicit StationDatabase(DatabaseFiles files, const QString& connection_prefix = QString());
+    ~StationDatabase();
+    StationDatabase(const StationDatabase&) = delete;
+    StationDatabase& operator=(const StationDatabase&) = delete;
+
+    // Opens the station database, then the logbook; stops at the first that
+    // fails and says which. *why carries the engine's reason.
+    Failure open_databases_at_start(QString* why = nullptr);
+    // Opens both again after maintenance; returns the messages of those that
+    // failed ("Error reopening database 1 !" / "... 2 !").
+    QStringList apri_collegamenti_database();
+    void close();
+
+    QSqlDatabase station() const;
+    QSqlDatabase logbook() const;
+    const DatabaseFiles& files() const { return files_; }
+
+    // Reference lists, read whole in stored order.
+    QVector<BandTable::Band> band_rows() const;
+    QStringList countries() const;
+    QStringList station_types() const; // non-empty types only
+
+private:
+    bool open_one(const QString& connection, const QString& path, const char* table, QString* why);
+
+    DatabaseFiles files_;
+    QString station_name_;
+    QString logbook_name_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "stations/list_model.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class StationDatabase;
+
+// The six lists of the main window, each kept open on its database.
+class StationLists : public QObject {
+    Q_OBJECT
+public:
+    explicit StationLists(StationDatabase& db, QObject* parent = nullptr);
+
+    ListModel& list(ListSpec::Id id);
+    StationDatabase& database() { return db_; }
+    QSqlDatabase database_of(ListSpec::Id id) const;
+
+    // Empties the spot table, then opens every list with its standard
+    // statement, in the fixed order. Returns false if any failed.
+    bool collega_dbgrid(QString* error = nullptr);
+    bool reopen(ListSpec::Id id, QString* error = nullptr);
+
+private:
+    StationDatabase& db_;
+    std::vector<std::unique_ptr<ListModel>> lists_;
+};

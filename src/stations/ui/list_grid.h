@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QTableView>
+
+class ListModel;
+
+// A list of the main window: read-only, whole rows selected, column widths
+// from the list's spec, the selected row in peach with black text.
+class ListGrid : public QTableView {
+    Q_OBJECT
+public:
+    ListGrid(ListModel& model, QWidget* parent = nullptr);
+
+signals:
+    void activated_row(int row);    // double click or Enter
+    void delete_requested(int row); // Delete key
+    void current_row_changed(int row);
+    void mouse_left();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    ListModel& model_;
+};
