@@ -1,0 +1,118 @@
+#include "common/program_folder.h"
+#include "settings/settings.h"
+#include "station_fixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StationDatabase, InitMakesOnlyWhatIsMissing) {
+    QTemporaryDir dir;
+    const DatabaseFiles files{dir.filePath("sondrel.db"), dir.filePath("logbook.db")};
+    QString error;
+    EXPECT_EQ(init_missing_databases(files, &error), (QStringList{files.station, files.logbook}));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QFile::remove(files.logbook);
+    QFile station(files.station);
+    ASSERT_TRUE(station.open(QIODevice::ReadOnly));
+    const QByteArray before = station.readAll();
+    station.close();
+    EXPECT_EQ(init_missing_databases(files, &error), QStringList{files.logbook});
+    ASSERT_TRUE(station.open(QIODevice::ReadOnly));
+    EXPECT_EQ(station.readAll(), before);
+
+    StationDatabase db(files, "init-");
+    ASSERT_EQ(db.open_databases_at_start(), StationDatabase::Failure::None);
+    QSqlQuery q(db.station());
+    ASSERT_TRUE(q.exec("SELECT count(*), min(ID), max(ID) FROM tbl_channel") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 199);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 199);
+    EXPECT_GT(db.countries().size(), 190);
+    EXPECT_TRUE(db.countries().contains("ITALY"));
+    EXPECT_TRUE(db.station_types().contains("TIME SIGNAL"));
+    EXPECT_FALSE(db.station_types().contains(""));
+    EXPECT_GT(db.band_rows().size(), 40);
+}
+
+TEST(StationDatabase, MissingOrForeignFilesAreRefused) {
+    struct Case {
+        const char* what;
+        bool station_missing;
+        bool logbook_missing;
+        QByteArray station_bytes; // replaces the station file when set
+        StationDatabase::Failure expected;
+    } cases[] = {
+        {"both present", false, false, {}, StationDatabase::Failure::None},
+        {"no station file", true, false, {}, StationDatabase::Failure::Station},
+        {"no logbook file", false, true, {}, StationDatabase::Failure::Logbook},
+        {"not SQLite", false, false, "Standard Jet DB\x00\x01 not ours",
+         StationDatabase::Failure::Station},
+        {"empty file", false, false, QByteArray(""), StationDatabase::Failure::Station},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const DatabaseFiles files{dir.filePath("s.db"), dir.filePath("l.db")};
+        QString error;
+        init_missing_databases(files, &error);
+        if (c.station_missing) {
+            QFile::remove(files.station);
+        }
+        if (c.logbook_missing) {
+            QFile::remove(files.logbook);
+        }
+        if (!c.station_bytes.isNull()) {
+            QFile f(files.station);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.station_bytes);
+        }
+        StationDatabase db(files, QStringLiteral("refuse%1-").arg(++n));
+        QString why;
+        EXPECT_EQ(db.open_databases_at_start(&why), c.expected) << c.what;
+        if (c.expected != StationDatabase::Failure::None) {
+            EXPECT_FALSE(why.isEmpty()) << c.what;
+        }
+        // Refusing never creates the missing file.
+        EXPECT_EQ(QFile::exists(files.station), !c.station_missing) << c.what;
+    }
+}
+
+TEST(StationDatabase, SettingsPathsAreAlwaysInsideTheProgramFolder) {
+    Settings s;
+    s.station_db = "/abs/stations.db";
+    const DatabaseFiles files = DatabaseFiles::from_settings(ProgramFolder("/prog"), s);
+    EXPECT_EQ(files.station, "/prog//abs/stations.db");
+    EXPECT_EQ(files.logbook, "/prog/logbook.db");
+}
+
+TEST(StationDatabase, IdentifiersInAnyCaseReachTheSameTableAndColumn) {
+    StationFixture f;
+    f.add({7205, "RAI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:00"});
+    f.reopen();
+    for (const char* statement :
+         {"SELECT B_time FROM tbl_frequency", "SELECT b_time FROM TBL_FREQUENCY",
+          "SELECT B_Time FROM TBL_frequency", "SELECT FREQUENZA, frequenza FROM tbl_Frequency"}) {
+        QSqlQuery q(f.database.station());
+        ASSERT_TRUE(q.exec(statement) && q.next()) << statement;
+        EXPECT_FALSE(q.value(0).toString().isEmpty()) << statement;
+    }
+    QSqlQuery q(f.database.station());
+    EXPECT_TRUE(q.exec("SELECT count(*) FROM tbl_pref1"));
+    EXPECT_TRUE(q.exec("SELECT count(*) FROM TBL_PREF1"));
+    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).text(0, "b_TIME"), "06:00");
+}
+
+TEST(StationDatabase, OpeningTheListsEmptiesTheSpots) {
+    StationFixture f;
+    QSqlQuery q(f.database.station());
+    ASSERT_TRUE(q.exec("INSERT INTO tbl_spotter (\"From\", DX) VALUES ('IK2ABC', 'JA1XYZ')"));
+    f.lists.collega_dbgrid();
+    EXPECT_EQ(f.lists.list(ListSpec::Id::Spots).rowCount(), 0);
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM tbl_spotter") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(f.lists.list(ListSpec::Id::Channels).rowCount(), 199);
+}
+
+} // namespace
