@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -328,6 +331,68 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
         QSignalSpy finished(&app, &SondrelApp::finished);
         w.close();
         ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }, 30000)) << model;
+    }
+}
+
+} // namespace
+
+namespace {
+
+void add_station(const QString& file, double khz, const char* name, const char* mode,
+                 const char* bandwidth) {
+    const QString connection = QStringLiteral("e2e-add");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione, Modo, BWidth, AGC, Atten) "
+                  "VALUES (?, ?, ?, ?, 'SLOW', 'OFF')");
+        q.addBindValue(khz);
+        q.addBindValue(name);
+        q.addBindValue(mode);
+        q.addBindValue(bandwidth);
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// A double click on a station of the grid sends its settings and frequency.
+TEST(StationGrid, DoubleClickTunesTheReceiver) {
+    struct Case {
+        SimulatedReceiver::Model model;
+        const char* settings;
+        QStringList first;  // the 7205 kHz AM station
+        QStringList second; // the E-USB station with bandwidth EXT
+    } cases[] = {
+        {SimulatedReceiver::Model::Nrd525, "model=525",
+         {"D4", "G0", "B0", "A0", "F00720500", "D4"},
+         {"D7", "G0", "B3", "A0", "F00985000", "D7"}},
+        {SimulatedReceiver::Model::Nrd535, "model=535",
+         {"D4", "G0", "B0", "A0", "F07205000", "D4", "I"},
+         {"D7", "G0", "B3", "A0", "F09850000", "D7", "I"}},
+    };
+    for (const Case& c : cases) {
+        Bench b(c.model, c.settings);
+        add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");
+        add_station(b.dir.filePath("sondrel.db"), 9850.0, "Utility", "E-USB", "EXT");
+        b.start(false);
+        ASSERT_TRUE(b.wait_received(1));
+        run_events_for(600);
+        b.take_received();
+        auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            const QStringList& expected = row == 0 ? c.first : c.second;
+            ASSERT_TRUE(b.wait_received(expected.size()));
+            EXPECT_EQ(b.take_received(), expected);
+        }
+        EXPECT_EQ(b.label("lbl_nome_stazione"), "Utility");
+        b.close_and_wait();
     }
 }
 
