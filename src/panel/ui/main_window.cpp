@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("AdvOfficePager1"));
+    pages_->setPalette(style()->standardPalette()); // the pages are not the black face
     for (const char* caption : kPageCaptions) {
         auto* page = new QWidget;
         page->setAutoFillBackground(true);

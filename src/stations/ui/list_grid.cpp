@@ -64,10 +64,6 @@ ListGrid::ListGrid(ListModel& model, QWidget* parent) : QTableView(parent), mode
             [this](const QModelIndex& index) { emit activated_row(index.row()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { emit current_row_changed(current.row()); });
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        // A new selection model is not made on reset; keep following it.
-        emit current_row_changed(currentIndex().row());
-    });
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event) {

@@ -34,8 +34,13 @@ StationsPage::StationsPage(StationList& logic, QWidget* parent) : QWidget(parent
     connect(grid_, &ListGrid::mouse_left, this, &StationsPage::focus_home);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, &logic_,
             &StationList::title_clicked);
+    // The view clears its selection on a reset; show the logic's row again.
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this,
+            [this] { emit logic_.current_row_changed(logic_.current_row()); });
     connect(&logic_, &StationList::current_row_changed, this, [this](int row) {
         if (row >= 0) {
+            const QSignalBlocker quiet(grid_);
+            grid_->setCurrentIndex(grid_->model()->index(row, 0));
             grid_->selectRow(row);
             grid_->scrollTo(grid_->model()->index(row, 0));
         } else {
