@@ -58,7 +58,10 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
-    auto* stations_page = new StationsPage(*station_list_);
+    auto* stations_page = new StationsPage(*station_list_, [this](StationEditor::Kind kind) {
+        return std::make_unique<StationEditor>(kind, *lists_, *station_list_, status_, *display_,
+                                               settings_.settings().converter_flag(), *prompt_);
+    });
     window_->install_page(0, stations_page);
     connect(stations_page, &StationsPage::focus_home, window_.get(), &TForm1::focus_home);
     connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {

@@ -115,6 +115,13 @@ bool StationList::find_frequency(const QString& display_text) {
     return true;
 }
 
+void StationList::go_to_id(int id) {
+    const int row = model().row_of_id(id);
+    if (row >= 0) {
+        go_to_row(row);
+    }
+}
+
 bool StationList::locate_remembered() {
     for (int r = 0; r < model().rowCount(); ++r) {
         if (model().text(r, QStringLiteral("Frequenza")) == remembered_frequency_ &&

@@ -41,6 +41,8 @@ public:
     // Goes to the first row with that frequency text whose name starts with
     // the name; false when there is none.
     bool locate_remembered();
+    // Goes to the row with that ID, if the list has it.
+    void go_to_id(int id);
 
 signals:
     void current_row_changed(int row);

@@ -18,8 +18,8 @@
 #include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -365,10 +365,12 @@ TEST(StationGrid, DoubleClickTunesTheReceiver) {
         QStringList first;  // the 7205 kHz AM station
         QStringList second; // the E-USB station with bandwidth EXT
     } cases[] = {
-        {SimulatedReceiver::Model::Nrd525, "model=525",
+        {SimulatedReceiver::Model::Nrd525,
+         "model=525",
          {"D4", "G0", "B0", "A0", "F00720500", "D4"},
          {"D7", "G0", "B3", "A0", "F00985000", "D7"}},
-        {SimulatedReceiver::Model::Nrd535, "model=535",
+        {SimulatedReceiver::Model::Nrd535,
+         "model=535",
          {"D4", "G0", "B0", "A0", "F07205000", "D4", "I"},
          {"D7", "G0", "B3", "A0", "F09850000", "D7", "I"}},
     };

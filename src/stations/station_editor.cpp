@@ -1,0 +1,173 @@
+#include "stations/station_editor.h"
+
+#include "common/prompt.h"
+#include "receiver/command_set.h"
+#include "receiver/radio_status.h"
+#include "receiver/receiver_display.h"
+#include "stations/station_database.h"
+#include "stations/station_list.h"
+#include "stations/station_lists.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString checked_frequency(const QString& text, bool converter, bool* not_a_number) {
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction =
+        point < 0 ? QStringLiteral("000") : text.mid(point + 1, 3).leftJustified(3, u'0');
+    bool ok = false;
+    const qlonglong khz = whole.toLongLong(&ok);
+    *not_a_number = !ok;
+    if (!ok || (!converter && khz >= 30001)) {
+        return QString();
+    }
+    return whole + u'.' + fraction;
+}
+
+StationEditor::StationEditor(Kind kind, StationLists& lists, StationList& station_list,
+                             const RadioStatus& status, const ReceiverDisplay& display,
+                             bool converter, Prompt& prompt)
+    : kind_(kind), lists_(lists), station_list_(station_list), status_(status), display_(display),
+      converter_(converter), prompt_(prompt) {}
+
+QStringList StationEditor::countries() const {
+    QStringList out = lists_.database().countries();
+    if (kind_ == Kind::Edit) {
+        for (QString& c : out) {
+            c = c.toUpper();
+        }
+    }
+    return out;
+}
+
+QStringList StationEditor::types() const {
+    return lists_.database().station_types();
+}
+
+void StationEditor::get_status() {
+    using Field = ReceiverDisplay::Field;
+    fields.frequency = status_.displayed_frequency;
+    // The display writes the ECSS modes as the receiver reports them.
+    QString mode = display_.text(Field::Mode);
+    if (mode == QLatin1String("ECSU")) {
+        mode = QStringLiteral("E-USB");
+    } else if (mode == QLatin1String("ECSL")) {
+        mode = QStringLiteral("E-LSB");
+    }
+    const auto pick = [](const QString& shown, const QStringList& vocabulary, QString& field) {
+        if (vocabulary.contains(shown)) {
+            field = shown;
+        }
+    };
+    pick(mode, command_set::mode_stored_texts(), fields.mode);
+    pick(display_.text(Field::Bandwidth), command_set::bandwidth_texts(), fields.bandwidth);
+    pick(display_.text(Field::Agc), command_set::agc_texts(), fields.agc);
+    pick(display_.text(Field::Attenuator), command_set::attenuator_texts(), fields.attenuator);
+}
+
+bool StationEditor::load_selected() {
+    ListModel& m = station_list_.model();
+    const int row = station_list_.current_row();
+    if (row < 0) {
+        return false;
+    }
+    edited_id_ = m.id_at(row);
+    const auto text = [&](const char* column) { return m.text(row, QLatin1String(column)); };
+    fields.frequency = text("Frequenza");
+    fields.name = text("Stazione");
+    fields.call = text("Call");
+    fields.remarks = text("Notes");
+    fields.language = text("Lingua");
+    fields.type = text("Tipo").toUpper();
+    fields.country = text("Nazione").toUpper();
+    fields.begin = text("B_time");
+    fields.end = text("E_time");
+    fields.mode = text("Modo");
+    fields.bandwidth = text("BWidth");
+    fields.agc = text("AGC");
+    fields.attenuator = text("Atten");
+    opening_frequency_ = fields.frequency;
+    return true;
+}
+
+bool StationEditor::check_frequency() {
+    bool not_a_number = false;
+    const QString checked = checked_frequency(fields.frequency, converter_, &not_a_number);
+    if (!checked.isEmpty()) {
+        fields.frequency = checked;
+        return true;
+    }
+    if (kind_ == Kind::Edit) {
+        fields.frequency = opening_frequency_; // silently back to what it was
+        return false;
+    }
+    if (not_a_number) {
+        TaskDialog warning;
+        warning.icon = PromptIcon::Warning;
+        warning.instruction = QStringLiteral("Frequency input error !");
+        warning.content = QStringLiteral("Only number and . (dot) separator allowed");
+        prompt_.task(warning);
+    }
+    fields.frequency.clear();
+    return false;
+}
+
+bool StationEditor::save() {
+    check_frequency();
+    fields.type = fields.type.toUpper();
+    fields.country = fields.country.toUpper();
+    fields.language = fields.language.left(language_length).toUpper();
+
+    // An empty frequency is stored empty; one that is not a number is not
+    // stored at all.
+    QVariant khz;
+    if (!fields.frequency.isEmpty()) {
+        bool ok = false;
+        const double v = fields.frequency.toDouble(&ok);
+        if (!ok) {
+            prompt_.beep();
+            return false;
+        }
+        khz = v;
+    }
+    QSqlQuery q(lists_.database().station());
+    const QString columns = QStringLiteral(
+        "Frequenza = :f, Stazione = :name, Call = :call, Notes = :notes, Modo = :mode, "
+        "BWidth = :bw, Atten = :att, AGC = :agc, Nazione = :country, Tipo = :type, "
+        "Lingua = :language, B_time = :begin, E_time = :end");
+    q.prepare(kind_ == Kind::New
+                  ? QStringLiteral("INSERT INTO tbl_frequency (Frequenza, Stazione, Call, Notes, "
+                                   "Modo, BWidth, Atten, AGC, Nazione, Tipo, Lingua, B_time, "
+                                   "E_time) VALUES (:f, :name, :call, :notes, :mode, :bw, :att, "
+                                   ":agc, :country, :type, :language, :begin, :end)")
+                  : QStringLiteral("UPDATE tbl_frequency SET ") + columns +
+                        QStringLiteral(" WHERE ID = :id"));
+    q.bindValue(QStringLiteral(":f"), khz);
+    q.bindValue(QStringLiteral(":name"), fields.name);
+    q.bindValue(QStringLiteral(":call"), fields.call);
+    q.bindValue(QStringLiteral(":notes"), fields.remarks);
+    q.bindValue(QStringLiteral(":mode"), fields.mode);
+    q.bindValue(QStringLiteral(":bw"), fields.bandwidth);
+    q.bindValue(QStringLiteral(":att"), fields.attenuator);
+    q.bindValue(QStringLiteral(":agc"), fields.agc);
+    q.bindValue(QStringLiteral(":country"), fields.country);
+    q.bindValue(QStringLiteral(":type"), fields.type);
+    q.bindValue(QStringLiteral(":language"), fields.language);
+    q.bindValue(QStringLiteral(":begin"), fields.begin);
+    q.bindValue(QStringLiteral(":end"), fields.end);
+    if (kind_ == Kind::Edit) {
+        q.bindValue(QStringLiteral(":id"), edited_id_);
+    }
+    if (!q.exec() || (kind_ == Kind::Edit && q.numRowsAffected() != 1)) {
+        prompt_.beep();
+        return false;
+    }
+    lists_.reopen(ListSpec::Id::Stations);
+    station_list_.remember(fields.frequency, fields.name);
+    return true;
+}
+
+void StationEditor::quit() {
+    fields = Fields{};
+}
