@@ -27,13 +27,19 @@ QString checked_frequency(const QString& text, bool converter, bool* not_a_numbe
 
 StationEditor::StationEditor(Kind kind, StationLists& lists, StationList& station_list,
                              const RadioStatus& status, const ReceiverDisplay& display,
-                             bool converter, Prompt& prompt)
+                             bool converter, Prompt& prompt, int selected_row)
     : kind_(kind), lists_(lists), station_list_(station_list), status_(status), display_(display),
-      converter_(converter), prompt_(prompt) {}
+      converter_(converter), prompt_(prompt),
+      selected_row_(kind == Kind::Edit ? station_list.current_row() : selected_row) {}
+
+ListModel& StationEditor::list() const {
+    return lists_.list(kind_ == Kind::EditPreferred ? ListSpec::Id::Preferred
+                                                    : ListSpec::Id::Stations);
+}
 
 QStringList StationEditor::countries() const {
     QStringList out = lists_.database().countries();
-    if (kind_ == Kind::Edit) {
+    if (editing()) {
         for (QString& c : out) {
             c = c.toUpper();
         }
@@ -67,9 +73,9 @@ void StationEditor::get_status() {
 }
 
 bool StationEditor::load_selected() {
-    ListModel& m = station_list_.model();
-    const int row = station_list_.current_row();
-    if (row < 0) {
+    ListModel& m = list();
+    const int row = selected_row_;
+    if (row < 0 || row >= m.rowCount()) {
         return false;
     }
     edited_id_ = m.id_at(row);
@@ -98,7 +104,7 @@ bool StationEditor::check_frequency() {
         fields.frequency = checked;
         return true;
     }
-    if (kind_ == Kind::Edit) {
+    if (editing()) {
         fields.frequency = opening_frequency_; // silently back to what it was
         return false;
     }
@@ -141,8 +147,10 @@ bool StationEditor::save() {
                                    "Modo, BWidth, Atten, AGC, Nazione, Tipo, Lingua, B_time, "
                                    "E_time) VALUES (:f, :name, :call, :notes, :mode, :bw, :att, "
                                    ":agc, :country, :type, :language, :begin, :end)")
-                  : QStringLiteral("UPDATE tbl_frequency SET ") + columns +
-                        QStringLiteral(" WHERE ID = :id"));
+                  : QStringLiteral("UPDATE %1 SET ")
+                            .arg(kind_ == Kind::Edit ? QStringLiteral("tbl_frequency")
+                                                     : QStringLiteral("TBL_PREF1")) +
+                        columns + QStringLiteral(" WHERE ID = :id"));
     q.bindValue(QStringLiteral(":f"), khz);
     q.bindValue(QStringLiteral(":name"), fields.name);
     q.bindValue(QStringLiteral(":call"), fields.call);
@@ -156,12 +164,16 @@ bool StationEditor::save() {
     q.bindValue(QStringLiteral(":language"), fields.language);
     q.bindValue(QStringLiteral(":begin"), fields.begin);
     q.bindValue(QStringLiteral(":end"), fields.end);
-    if (kind_ == Kind::Edit) {
+    if (editing()) {
         q.bindValue(QStringLiteral(":id"), edited_id_);
     }
-    if (!q.exec() || (kind_ == Kind::Edit && q.numRowsAffected() != 1)) {
+    if (!q.exec() || (editing() && q.numRowsAffected() != 1)) {
         prompt_.beep();
         return false;
+    }
+    if (kind_ == Kind::EditPreferred) {
+        lists_.reopen(ListSpec::Id::Preferred);
+        return true;
     }
     lists_.reopen(ListSpec::Id::Stations);
     station_list_.remember(fields.frequency, fields.name);

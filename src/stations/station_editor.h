@@ -3,19 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+class ListModel;
 class Prompt;
 class ReceiverDisplay;
 class StationList;
 class StationLists;
 struct RadioStatus;
 
-// The two station dialogs without their widgets: "Add new Station" (New)
-// and "Stations List Editor" (Edit). The dialog shows and edits fields; the
-// editor checks the frequency, fills from the receiver or the selected row,
-// and writes the row.
+// The station dialogs without their widgets: "Add new Station" (New),
+// "Stations List Editor" (Edit) and "Preferred List Editor" (EditPreferred). The dialog shows and
+// edits fields; the editor checks the frequency, fills from the receiver or the selected row, and
+// writes the row.
 class StationEditor {
 public:
-    enum class Kind { New, Edit };
+    enum class Kind { New, Edit, EditPreferred };
 
     struct Fields {
         QString frequency;
@@ -35,9 +36,11 @@ public:
 
     static constexpr int language_length = 10;
 
+    // selected_row: the preferred row being edited (EditPreferred); the other
+    // kinds work on the station list's selected row.
     StationEditor(Kind kind, StationLists& lists, StationList& station_list,
                   const RadioStatus& status, const ReceiverDisplay& display, bool converter,
-                  Prompt& prompt);
+                  Prompt& prompt, int selected_row = -1);
 
     Kind kind() const { return kind_; }
     Fields fields;
@@ -47,8 +50,7 @@ public:
 
     // New: the receiver's displayed frequency and the panel's settings.
     void get_status();
-    // Edit: the fields of the station list's selected row; false when no
-    // row is selected.
+    // Edit: the fields of the selected row; false when no row is selected.
     bool load_selected();
     int edited_id() const { return edited_id_; }
 
@@ -61,6 +63,9 @@ public:
     void quit();
 
 private:
+    ListModel& list() const;
+    bool editing() const { return kind_ != Kind::New; }
+
     Kind kind_;
     StationLists& lists_;
     StationList& station_list_;
@@ -70,6 +75,7 @@ private:
     Prompt& prompt_;
     QString opening_frequency_;
     int edited_id_ = -1;
+    int selected_row_;
 };
 
 // The frequency check of the station dialogs: the text with exactly three

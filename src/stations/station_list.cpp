@@ -1,6 +1,7 @@
 #include "stations/station_list.h"
 
 #include "common/prompt.h"
+#include "stations/preferred_list.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
@@ -54,17 +55,7 @@ void StationList::delete_selected() {
         return;
     }
     const int id = model().id_at(current_row_);
-    const QVariant khz = model().value(current_row_, QStringLiteral("Frequenza"));
-    TaskDialog ask;
-    ask.icon = PromptIcon::Warning;
-    ask.instruction = QStringLiteral("Really delete the selected Station?");
-    ask.content = QStringLiteral("If you press YES, the station will be lost!\r\rStation Name = ") +
-                  model().value(current_row_, QStringLiteral("Stazione")).toString() +
-                  QStringLiteral("\rFrequency    = ") +
-                  (khz.isNull() ? QString() : QString::number(khz.toDouble(), 'g', 12)) +
-                  QStringLiteral(" KHz\rRecord Id = ") + QString::number(id);
-    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
-    ask.default_button = 1;
+    const TaskDialog ask = delete_station_question(model(), current_row_);
     if (prompt_.task(ask) != 0) {
         return;
     }

@@ -25,9 +25,13 @@ void upper_case_on_leave(QComboBox* box) {
 StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor) {
     const bool is_new = editor.kind() == StationEditor::Kind::New;
-    setObjectName(is_new ? QStringLiteral("Tform_insert") : QStringLiteral("Tform_edit"));
-    setWindowTitle(is_new ? QStringLiteral("Add new Station")
-                          : QStringLiteral("Stations List Editor"));
+    const bool preferred = editor.kind() == StationEditor::Kind::EditPreferred;
+    setObjectName(is_new      ? QStringLiteral("Tform_insert")
+                  : preferred ? QStringLiteral("Tform_edit_pref")
+                              : QStringLiteral("Tform_edit"));
+    setWindowTitle(is_new      ? QStringLiteral("Add new Station")
+                   : preferred ? QStringLiteral("Preferred List Editor")
+                               : QStringLiteral("Stations List Editor"));
     auto* radio = new QGroupBox(QStringLiteral("Radio Setting  "), this);
     auto* radio_form = new QFormLayout(radio);
     frequency_ = new QLineEdit(radio);
@@ -161,7 +165,7 @@ void StationDialog::save() {
     take_fields();
     const bool ok = editor_.save();
     show_fields();
-    if (!ok && editor_.kind() == StationEditor::Kind::Edit) {
+    if (!ok && editor_.kind() != StationEditor::Kind::New) {
         return; // the entered values stay for a correction
     }
     saved_ = ok;
