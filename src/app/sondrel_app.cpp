@@ -12,10 +12,14 @@
 #include "receiver/receiver_link.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
+#include "stations/logbook.h"
+#include "stations/preferred_list.h"
 #include "stations/station_database.h"
 #include "stations/station_list.h"
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
+#include "stations/ui/logbook_page.h"
+#include "stations/ui/preferred_page.h"
 #include "stations/ui/stations_page.h"
 
 #include <QDir>
@@ -54,16 +58,29 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     lists_ = std::make_unique<StationLists>(*database_);
     tuner_ = std::make_unique<StationTuner>(panel_->context);
     station_list_ = std::make_unique<StationList>(*lists_, *tuner_, *prompt_);
+    preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
+    logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
 
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
-    auto* stations_page = new StationsPage(*station_list_, [this](StationEditor::Kind kind) {
+    const StationsPage::EditorFactory make_editor = [this](StationEditor::Kind kind, int row) {
         return std::make_unique<StationEditor>(kind, *lists_, *station_list_, status_, *display_,
-                                               settings_.settings().converter_flag(), *prompt_);
-    });
+                                               settings_.settings().converter_flag(), *prompt_,
+                                               row);
+    };
+    auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor);
+    auto* preferred_page = new PreferredPage(*preferred_, make_editor);
+    auto* logbook_page = new LogbookPage(
+        *logbook_, *prompt_, [this] { return logbook_->new_entry(status_, *display_); });
     window_->install_page(0, stations_page);
-    connect(stations_page, &StationsPage::focus_home, window_.get(), &TForm1::focus_home);
+    window_->install_page(1, preferred_page);
+    window_->install_page(4, logbook_page);
+    for (ListPage* page :
+         std::initializer_list<ListPage*>{stations_page, preferred_page, logbook_page}) {
+        connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
+    }
+    connect(stations_page, &StationsPage::to_log_requested, logbook_page, &LogbookPage::add_entry);
     connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
         window_->show_page(0);
         station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));

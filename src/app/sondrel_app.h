@@ -12,6 +12,8 @@
 #include <memory>
 
 class AnswerDispatcher;
+class Logbook;
+class PreferredList;
 class StationDatabase;
 class StationList;
 class StationLists;
@@ -48,6 +50,8 @@ public:
     PanelLogic& panel() { return *panel_; }
     StationLists& lists() { return *lists_; }
     StationList& station_list() { return *station_list_; }
+    PreferredList& preferred() { return *preferred_; }
+    Logbook& logbook() { return *logbook_; }
     BandTable& bands() { return bands_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -79,5 +83,7 @@ private:
     std::unique_ptr<StationLists> lists_;
     std::unique_ptr<StationTuner> tuner_;
     std::unique_ptr<StationList> station_list_;
+    std::unique_ptr<PreferredList> preferred_;
+    std::unique_ptr<Logbook> logbook_;
     std::unique_ptr<TForm1> window_;
 };

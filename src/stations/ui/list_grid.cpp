@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 // Titles in navy; the title of the last sort click bold on sky blue.
@@ -37,7 +38,8 @@ private:
 };
 } // namespace
 
-ListGrid::ListGrid(ListModel& model, QWidget* parent) : QTableView(parent), model_(model) {
+ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
+    : QTableView(parent), model_(model) {
     setObjectName(QString::fromLatin1(model.spec().grid));
     setModel(new TitleStyle(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,9 +56,9 @@ ListGrid::ListGrid(ListModel& model, QWidget* parent) : QTableView(parent), mode
         setColumnWidth(c, model.spec().columns[c].width_chars * char_width + 8);
     }
     QPalette pal = palette();
-    pal.setColor(QPalette::Highlight, QColor(255, 194, 166));
+    pal.setColor(QPalette::Highlight, selected);
     pal.setColor(QPalette::HighlightedText, Qt::black);
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(255, 194, 166));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, selected);
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(pal);
 
@@ -79,6 +81,24 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void ListGrid::show_row(int row) {
+    const QSignalBlocker quiet(selectionModel());
+    if (row < 0) {
+        clearSelection();
+        return;
+    }
+    setCurrentIndex(model()->index(row, 0));
+    selectRow(row);
+    scrollTo(model()->index(row, 0));
+}
+
+void ListGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) {
+        emit right_released(currentIndex().row());
+    }
 }
 
 void ListGrid::leaveEvent(QEvent* event) {

@@ -9,17 +9,22 @@ class ListModel;
 class ListGrid : public QTableView {
     Q_OBJECT
 public:
-    ListGrid(ListModel& model, QWidget* parent = nullptr);
+    ListGrid(ListModel& model, const QColor& selected, QWidget* parent = nullptr);
+
+    // Selects a row (or nothing for -1) without reporting it back.
+    void show_row(int row);
 
 signals:
     void activated_row(int row);    // double click or Enter
     void delete_requested(int row); // Delete key
     void current_row_changed(int row);
     void mouse_left();
+    void right_released(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ListModel& model_;

@@ -1,46 +1,33 @@
 #pragma once
 
 #include "stations/station_editor.h"
+#include "stations/ui/list_page.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
-class ListGrid;
-class QPushButton;
+class PreferredList;
 class StationList;
 
-// The " Stations" page: the station grid with its toolbar underneath.
-class StationsPage : public QWidget {
+// The " Stations" page: the station grid and its toolbar.
+class StationsPage : public ListPage {
     Q_OBJECT
 public:
-    using EditorFactory = std::function<std::unique_ptr<StationEditor>(StationEditor::Kind)>;
+    using EditorFactory =
+        std::function<std::unique_ptr<StationEditor>(StationEditor::Kind, int row)>;
 
-    StationsPage(StationList& logic, EditorFactory make_editor, QWidget* parent = nullptr);
+    StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
+                 QWidget* parent = nullptr);
 
     // "New", "Edit" (and the grid's "Edit selected database item").
     void new_station();
     void edit_station();
 
-    ListGrid* grid() const { return grid_; }
-
 signals:
-    // The keyboard focus should go back to the panel's hidden field.
-    void focus_home();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void to_log_requested();
 
 private:
-    QPushButton* tool(const char* name, const QString& caption);
-
-    // The main window shows translucent while a station dialog is open.
-    void set_translucent(bool translucent);
-
     StationList& logic_;
+    PreferredList& preferred_;
     EditorFactory make_editor_;
-    ListGrid* grid_;
-    QWidget* toolbar_;
-    QPushButton* no_filter_;
 };

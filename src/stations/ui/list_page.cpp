@@ -1,0 +1,43 @@
+#include "stations/ui/list_page.h"
+
+#include "stations/ui/list_grid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+ListPage::ListPage(const char* name, ListModel& model, const QColor& selected, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QString::fromLatin1(name));
+    grid_ = new ListGrid(model, selected, this);
+    toolbar_ = new QWidget(this);
+    auto* row = new QHBoxLayout(toolbar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    connect(grid_, &ListGrid::mouse_left, this, &ListPage::focus_home);
+}
+
+QPushButton* ListPage::tool(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, toolbar_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    toolbar_->layout()->addWidget(b);
+    return b;
+}
+
+void ListPage::end_toolbar() {
+    static_cast<QHBoxLayout*>(toolbar_->layout())->addStretch();
+}
+
+void ListPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    grid_->setGeometry(5, 5, width() - 10, height() - 80);
+    toolbar_->setGeometry(5, height() - 65, width() - 10, 36);
+}
+
+void ListPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    grid_->setFocus();
+}
+
+void ListPage::set_translucent(bool translucent) {
+    window()->setWindowOpacity(translucent ? 150.0 / 255.0 : 1.0);
+}
