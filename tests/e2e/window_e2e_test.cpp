@@ -15,7 +15,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -394,6 +396,23 @@ TEST(StationGrid, DoubleClickTunesTheReceiver) {
             EXPECT_EQ(b.take_received(), expected);
         }
         EXPECT_EQ(b.label("lbl_nome_stazione"), "Utility");
+
+        // "To Pref" copies the selected station; its message is answered.
+        QTimer::singleShot(200, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+        QTest::mouseClick(b.app->window().findChild<QPushButton*>("btn_to_pref"), Qt::LeftButton);
+        b.app->window().show_page(1);
+        auto* pref = b.app->window().findChild<QTableView*>("DBGrid4");
+        ASSERT_NE(pref, nullptr);
+        ASSERT_EQ(pref->model()->rowCount(), 1);
+        const QRect cell = pref->visualRect(pref->model()->index(0, 1));
+        QTest::mouseClick(pref->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(pref->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(b.wait_received(c.second.size()));
+        EXPECT_EQ(b.take_received(), c.second);
         b.close_and_wait();
     }
 }
