@@ -75,6 +75,15 @@ void StationList::no_filter() {
     go_to_row(row >= 0 ? row : (model().rowCount() > 0 ? 0 : -1));
 }
 
+void StationList::filter_closed() {
+    if (model().rowCount() == 0) {
+        TaskDialog message;
+        message.instruction = QStringLiteral("No matching result with search parameters !");
+        prompt_.task(message);
+        no_filter();
+    }
+}
+
 void StationList::title_clicked(int column) {
     const int id = model().id_at(current_row_);
     prompt_.beep();

@@ -28,6 +28,9 @@ public:
     // Shows the whole list again, staying on the current station.
     void no_filter();
     void title_clicked(int column);
+    // After the search dialog closed: an empty result is reported and the
+    // whole list shown again.
+    void filter_closed();
     // "Find this frequency": the first station at or above the frequency
     // shown on the display; false (after a beep) when the display shows no
     // number, then the list goes back to the station last tuned.
