@@ -14,12 +14,14 @@
 #include "receiver/traffic_log.h"
 #include "stations/logbook.h"
 #include "stations/preferred_list.h"
+#include "stations/search_filter.h"
 #include "stations/station_database.h"
 #include "stations/station_list.h"
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
 #include "stations/ui/logbook_page.h"
 #include "stations/ui/preferred_page.h"
+#include "stations/ui/search_dialog.h"
 #include "stations/ui/stations_page.h"
 
 #include <QDir>
@@ -60,6 +62,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     station_list_ = std::make_unique<StationList>(*lists_, *tuner_, *prompt_);
     preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
+    search_filter_ = std::make_unique<SearchFilter>(*lists_);
 
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
@@ -69,7 +72,9 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                                settings_.settings().converter_flag(), *prompt_,
                                                row);
     };
-    auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor);
+    // Made once and kept, so that the search remembers its settings.
+    auto* search = new SearchDialog(*search_filter_, *prompt_, window_.get());
+    auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor, search);
     auto* preferred_page = new PreferredPage(*preferred_, make_editor);
     auto* logbook_page = new LogbookPage(
         *logbook_, *prompt_, [this] { return logbook_->new_entry(status_, *display_); });

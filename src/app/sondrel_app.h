@@ -13,6 +13,8 @@
 
 class AnswerDispatcher;
 class Logbook;
+class SearchDialog;
+class SearchFilter;
 class PreferredList;
 class StationDatabase;
 class StationList;
@@ -52,6 +54,7 @@ public:
     StationList& station_list() { return *station_list_; }
     PreferredList& preferred() { return *preferred_; }
     Logbook& logbook() { return *logbook_; }
+    SearchFilter& search_filter() { return *search_filter_; }
     BandTable& bands() { return bands_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -85,5 +88,6 @@ private:
     std::unique_ptr<StationList> station_list_;
     std::unique_ptr<PreferredList> preferred_;
     std::unique_ptr<Logbook> logbook_;
+    std::unique_ptr<SearchFilter> search_filter_;
     std::unique_ptr<TForm1> window_;
 };

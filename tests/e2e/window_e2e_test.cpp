@@ -9,8 +9,12 @@
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -415,6 +419,52 @@ TEST(StationGrid, DoubleClickTunesTheReceiver) {
         EXPECT_EQ(b.take_received(), c.second);
         b.close_and_wait();
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Add Filter" on the real dialog: Filter 3 on the name, then an empty
+// result reported and the whole list back.
+TEST(StationGrid, SearchDialogFiltersTheList) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");
+    add_station(b.dir.filePath("sondrel.db"), 9420.0, "Voice of Greece", "AM", "WIDE");
+    b.start(false);
+    auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    auto* search = b.app->window().findChild<QDialog*>("Tform_search");
+    ASSERT_NE(search, nullptr);
+
+    const auto run_search = [&](const QString& text) {
+        QTimer::singleShot(100, [&, text] {
+            auto* filter3 = search->findChild<QCheckBox*>("check_filter3");
+            if (!filter3->isChecked()) { // the dialog keeps its state between uses
+                filter3->click();
+            }
+            search->findChild<QComboBox*>("combo_like_field")->setCurrentIndex(0);
+            search->findChild<QLineEdit*>("edit_like")->setText(text);
+            search->findChild<QPushButton*>("btn_apply")->click();
+        });
+        QTest::mouseClick(b.app->window().findChild<QPushButton*>("btn_add_filter"),
+                          Qt::LeftButton);
+    };
+    run_search("greece");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "Voice of Greece");
+    EXPECT_TRUE(b.app->window().findChild<QPushButton*>("btn_no_filter")->isEnabled());
+
+    QTimer::singleShot(400, [] { // answers "No matching result ..."
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    run_search("nothing like this");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_FALSE(b.app->window().findChild<QPushButton*>("btn_no_filter")->isEnabled());
+    b.close_and_wait();
 }
 
 } // namespace

@@ -6,20 +6,23 @@
 #include "stations/ui/list_grid.h"
 #include "stations/ui/station_dialog.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 
 StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
-                           QWidget* parent)
+                           QDialog* search, QWidget* parent)
     : ListPage("Pager_stations", logic.model(), QColor(255, 194, 166), parent), logic_(logic),
-      preferred_(preferred), make_editor_(std::move(make_editor)) {
+      preferred_(preferred), make_editor_(std::move(make_editor)), search_(search) {
     connect(tool("btn_new_station", QStringLiteral("New")), &QPushButton::clicked, this,
             &StationsPage::new_station);
     connect(tool("btn_delete_station", QStringLiteral("Delete")), &QPushButton::clicked, &logic_,
             &StationList::delete_selected);
     connect(tool("btn_edit_station", QStringLiteral("Edit")), &QPushButton::clicked, this,
             &StationsPage::edit_station);
+    connect(tool("btn_add_filter", QStringLiteral("Add Filter")), &QPushButton::clicked, this,
+            &StationsPage::add_filter);
     QPushButton* no_filter = tool("btn_no_filter", QStringLiteral("No Filter"));
     no_filter->setEnabled(logic.no_filter_enabled());
     connect(no_filter, &QPushButton::clicked, &logic_, &StationList::no_filter);
@@ -52,6 +55,14 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
     connect(g->model(), &QAbstractItemModel::modelReset, this,
             [this, g] { g->show_row(logic_.current_row()); });
     connect(&logic_, &StationList::current_row_changed, g, &ListGrid::show_row);
+}
+
+void StationsPage::add_filter() {
+    set_translucent(true);
+    search_->exec();
+    set_translucent(false);
+    grid()->setFocus();
+    logic_.filter_closed();
 }
 
 void StationsPage::new_station() {

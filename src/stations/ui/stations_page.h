@@ -7,6 +7,7 @@
 #include <memory>
 
 class PreferredList;
+class QDialog;
 class StationList;
 
 // The " Stations" page: the station grid and its toolbar.
@@ -17,7 +18,10 @@ public:
         std::function<std::unique_ptr<StationEditor>(StationEditor::Kind, int row)>;
 
     StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
-                 QWidget* parent = nullptr);
+                 QDialog* search, QWidget* parent = nullptr);
+
+    // "Add Filter": the search dialog, then an empty result is reported.
+    void add_filter();
 
     // "New", "Edit" (and the grid's "Edit selected database item").
     void new_station();
@@ -30,4 +34,5 @@ private:
     StationList& logic_;
     PreferredList& preferred_;
     EditorFactory make_editor_;
+    QDialog* search_;
 };
