@@ -30,19 +30,22 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
     for (int i = 0; i < record.count(); ++i) {
         fields.append(record.fieldName(i));
     }
-    std::vector<std::vector<QVariant>> rows;
+    std::vector<QVariant> cells;
     const int n = record.count();
     while (q.next()) {
-        std::vector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
-            row[i] = q.value(i);
+            cells.push_back(q.value(i));
         }
-        rows.push_back(std::move(row));
     }
 
     beginResetModel();
     fields_ = fields;
-    rows_ = std::move(rows);
+    cells_ = std::move(cells);
+    width_ = std::size_t(std::max(n, 1));
+    order_.resize(cells_.size() / width_);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i] = int(i);
+    }
     column_field_.clear();
     for (const ListColumn& c : spec_.columns) {
         column_field_.push_back(field(QLatin1String(c.name)));
@@ -67,7 +70,7 @@ int ListModel::field(const QString& name) const {
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -81,7 +84,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const ListColumn& c = spec_.columns[index.column()];
     if (role == Qt::DisplayRole) {
         const int f = column_field_[index.column()];
-        return f < 0 ? QString() : format_value(rows_[index.row()][f], c.format);
+        return f < 0 ? QString() : format_value(cell(index.row(), f), c.format);
     }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(c.align);
@@ -103,7 +106,7 @@ QVariant ListModel::value(int row, const QString& column) const {
     if (row < 0 || row >= rowCount() || f < 0) {
         return {};
     }
-    return rows_[row][f];
+    return cell(row, f);
 }
 
 QString ListModel::text(int row, const QString& column) const {
@@ -126,7 +129,7 @@ int ListModel::row_of_id(int id) const {
         return -1;
     }
     for (int r = 0; r < rowCount(); ++r) {
-        if (rows_[r][f].toInt() == id) {
+        if (cell(r, f).toInt() == id) {
             return r;
         }
     }
@@ -134,18 +137,32 @@ int ListModel::row_of_id(int id) const {
 }
 
 namespace {
-// Nulls first, numbers by value, texts without regard to case.
-int compare_values(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) {
-        return int(b.isNull()) - int(a.isNull());
+// A sort key: nulls first, then numbers by value, then texts without regard
+// to case (folded once, compared as they stand).
+struct SortKey {
+    int rank = 0; // 0 null, 1 number, 2 text
+    double number = 0;
+    QString text;
+
+    static SortKey of(const QVariant& v) {
+        if (v.isNull()) {
+            return {};
+        }
+        if (v.typeId() != QMetaType::QString) {
+            return {1, v.toDouble(), {}};
+        }
+        return {2, 0, v.toString().toCaseFolded()};
     }
-    const bool numbers = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
-    if (numbers) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
+    int compare(const SortKey& o) const {
+        if (rank != o.rank) {
+            return rank < o.rank ? -1 : 1;
+        }
+        if (rank == 1) {
+            return number < o.number ? -1 : (number > o.number ? 1 : 0);
+        }
+        return rank == 2 ? text.compare(o.text) : 0;
     }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-}
+};
 } // namespace
 
 void ListModel::sort_by_title(int column) {
@@ -160,15 +177,23 @@ void ListModel::sort_by_title(int column) {
                                     : QStringLiteral(" ASC , Frequenza ASC"));
     const int key = column_field_[column];
     const int second = field(QStringLiteral("Frequenza"));
-    beginResetModel();
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& a, const auto& b) {
+    const std::size_t n = order_.size();
+    std::vector<SortKey> keys(n), seconds(n);
+    for (std::size_t i = 0; i < n; ++i) {
         if (key >= 0) {
-            const int c = compare_values(a[key], b[key]);
-            if (c != 0) {
-                return descending ? c > 0 : c < 0;
-            }
+            keys[i] = SortKey::of(cells_[i * width_ + key]);
         }
-        return second >= 0 && compare_values(a[second], b[second]) < 0;
+        if (second >= 0) {
+            seconds[i] = SortKey::of(cells_[i * width_ + second]);
+        }
+    }
+    beginResetModel();
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        const int c = keys[a].compare(keys[b]);
+        if (c != 0) {
+            return descending ? c > 0 : c < 0;
+        }
+        return seconds[a].compare(seconds[b]) < 0;
     });
     endResetModel();
 }

@@ -55,5 +55,10 @@ private:
     int sort_column_ = -1;
     QStringList fields_;            // names of the statement's columns
     std::vector<int> column_field_; // visible column -> field
-    std::vector<std::vector<QVariant>> rows_;
+    // All cells in one block, a row after the other; order_ lists the rows
+    // as shown, so a re-sort moves indexes, not cells.
+    const QVariant& cell(int row, int field) const { return cells_[std::size_t(order_[row]) * width_ + field]; }
+    std::vector<QVariant> cells_;
+    std::size_t width_ = 0;
+    std::vector<int> order_;
 };
