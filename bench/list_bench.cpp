@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -32,13 +31,16 @@ void fill(const StationDatabase& db) {
     QSqlDatabase station = db.station();
     station.transaction();
     QSqlQuery q(station);
-    q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione, Call, Tipo, Nazione, Lingua, B_time, "
-              "E_time, Notes, Modo, BWidth, Atten, AGC) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    q.prepare(
+        "INSERT INTO tbl_frequency (Frequenza, Stazione, Call, Tipo, Nazione, Lingua, B_time, "
+        "E_time, Notes, Modo, BWidth, Atten, AGC) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (int i = 0; i < kStations; ++i) {
         const int begin = int(random.bounded(24 * 60));
         const int end = std::min(begin + 30 + int(random.bounded(240)), 24 * 60 - 1);
         const auto hhmm = [](int m) {
-            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+            return QStringLiteral("%1:%2")
+                .arg(m / 60, 2, 10, QLatin1Char('0'))
+                .arg(m % 60, 2, 10, QLatin1Char('0'));
         };
         q.addBindValue(150 + random.bounded(29850000) / 1000.0);
         q.addBindValue(QStringLiteral("Station %1").arg(i));
@@ -58,8 +60,7 @@ void fill(const StationDatabase& db) {
     station.commit();
 }
 
-template <typename Job>
-double median_ms(Job job) {
+template <typename Job> double median_ms(Job job) {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;

@@ -57,7 +57,9 @@ private:
     std::vector<int> column_field_; // visible column -> field
     // All cells in one block, a row after the other; order_ lists the rows
     // as shown, so a re-sort moves indexes, not cells.
-    const QVariant& cell(int row, int field) const { return cells_[std::size_t(order_[row]) * width_ + field]; }
+    const QVariant& cell(int row, int field) const {
+        return cells_[std::size_t(order_[row]) * width_ + field];
+    }
     std::vector<QVariant> cells_;
     std::size_t width_ = 0;
     std::vector<int> order_;

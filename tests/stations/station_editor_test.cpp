@@ -123,3 +123,33 @@ TEST(StationEditor, EditChangesTheSelectedRowOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program holds the file: the write waits, then fails with a beep,
+// and nothing of the table changes.
+TEST(StationEditor, ALockedDatabaseLosesNothing) {
+    StationFixture f;
+    f.add({7205, "RAI"});
+    f.reopen();
+    const QString other = QStringLiteral("other-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", other);
+        db.setDatabaseName(f.files.station);
+        ASSERT_TRUE(db.open());
+        QSqlQuery lock(db);
+        ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+        StationEditor add(StationEditor::Kind::New, f.lists, f.station_list, f.status, f.display,
+                          false, f.prompt);
+        add.fields.frequency = "9420";
+        add.fields.name = "Voice of Greece";
+        EXPECT_FALSE(add.save());
+        EXPECT_EQ(f.prompt.beeps, 1);
+        lock.exec("ROLLBACK");
+    }
+    QSqlDatabase::removeDatabase(other);
+    f.reopen();
+    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
+}
+
+} // namespace
