@@ -17,6 +17,18 @@ struct TaskDialog {
     int default_button = 0;
 };
 
+// A warning that asks "Yes" or "No", "No" being the default: the form of
+// every question before something is deleted or overwritten.
+inline TaskDialog yes_no_warning(const QString& instruction, const QString& content) {
+    TaskDialog d;
+    d.icon = PromptIcon::Warning;
+    d.instruction = instruction;
+    d.content = content;
+    d.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    d.default_button = 1;
+    return d;
+}
+
 class Prompt {
 public:
     virtual ~Prompt() = default;

@@ -130,13 +130,9 @@ void Logbook::delete_selected() {
         prompt_.beep();
         return;
     }
-    TaskDialog ask;
-    ask.icon = PromptIcon::Warning;
-    ask.instruction = QStringLiteral("Really delete the selected logbook entry ?");
-    ask.content = QStringLiteral("If you press YES, the data will be lost!");
-    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
-    ask.default_button = 1;
-    if (prompt_.task(ask) != 0) {
+    if (prompt_.task(yes_no_warning(QStringLiteral("Really delete the selected logbook entry ?"),
+                                    QStringLiteral("If you press YES, the data will be lost!"))) !=
+        0) {
         return;
     }
     QSqlQuery q(lists_.database().logbook());

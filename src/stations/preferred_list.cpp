@@ -10,17 +10,13 @@
 
 TaskDialog delete_station_question(const ListModel& list, int row) {
     const QVariant khz = list.value(row, QStringLiteral("Frequenza"));
-    TaskDialog ask;
-    ask.icon = PromptIcon::Warning;
-    ask.instruction = QStringLiteral("Really delete the selected Station?");
-    ask.content = QStringLiteral("If you press YES, the station will be lost!\r\rStation Name = ") +
-                  list.value(row, QStringLiteral("Stazione")).toString() +
-                  QStringLiteral("\rFrequency    = ") +
-                  (khz.isNull() ? QString() : QString::number(khz.toDouble(), 'g', 12)) +
-                  QStringLiteral(" KHz\rRecord Id = ") + QString::number(list.id_at(row));
-    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
-    ask.default_button = 1;
-    return ask;
+    return yes_no_warning(
+        QStringLiteral("Really delete the selected Station?"),
+        QStringLiteral("If you press YES, the station will be lost!\r\rStation Name = ") +
+            list.value(row, QStringLiteral("Stazione")).toString() +
+            QStringLiteral("\rFrequency    = ") +
+            (khz.isNull() ? QString() : QString::number(khz.toDouble(), 'g', 12)) +
+            QStringLiteral(" KHz\rRecord Id = ") + QString::number(list.id_at(row)));
 }
 
 PreferredList::PreferredList(StationLists& lists, StationTuner& tuner, Prompt& prompt,

@@ -100,28 +100,25 @@ QVector<BandTable::Band> StationDatabase::band_rows() const {
     return rows;
 }
 
-QStringList StationDatabase::countries() const {
+QStringList StationDatabase::reference_column(const char* column, bool skip_empty) const {
     QStringList out;
     QSqlQuery q(station());
     q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT country FROM tbl_country"))) {
+    if (q.exec(QStringLiteral("SELECT %1 FROM tbl_country").arg(QLatin1String(column)))) {
         while (q.next()) {
-            out.append(q.value(0).toString());
+            const QString value = q.value(0).toString();
+            if (!skip_empty || !value.isEmpty()) {
+                out.append(value);
+            }
         }
     }
     return out;
 }
 
+QStringList StationDatabase::countries() const {
+    return reference_column("country", false);
+}
+
 QStringList StationDatabase::station_types() const {
-    QStringList out;
-    QSqlQuery q(station());
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT type FROM tbl_country"))) {
-        while (q.next()) {
-            if (!q.value(0).toString().isEmpty()) {
-                out.append(q.value(0).toString());
-            }
-        }
-    }
-    return out;
+    return reference_column("type", true);
 }

@@ -38,6 +38,7 @@ public:
     QStringList station_types() const; // non-empty types only
 
 private:
+    QStringList reference_column(const char* column, bool skip_empty) const;
     bool open_one(const QString& connection, const QString& path, const char* table, QString* why);
 
     DatabaseFiles files_;
