@@ -34,6 +34,8 @@ with tempfile.TemporaryDirectory() as home:
         time.sleep(0.05)
     with open(os.path.join(home, "sondrel.ini"), "w") as f:
         f.write(f"[Radio]\nmodel=535\nComPort={link}\n")
+    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
+                   check=True, stdout=subprocess.DEVNULL)
     app = subprocess.Popen([os.path.join(bin_dir, "sondrel"), "--home", home])
     time.sleep(3)  # start-up and the opening sequence
     cpu0 = cpu_seconds(app.pid)

@@ -30,6 +30,8 @@ with tempfile.TemporaryDirectory() as home:
     # A port that names nothing: start-up does not wait for a receiver.
     with open(os.path.join(home, "sondrel.ini"), "w") as f:
         f.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n")
+    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
+                   check=True, stdout=subprocess.DEVNULL)
     env = dict(os.environ)
     sondrel, empty = [], []
     for _ in range(runs):

@@ -24,6 +24,7 @@
 #include "stations/ui/search_dialog.h"
 #include "stations/ui/stations_page.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
@@ -115,7 +116,16 @@ bool SondrelApp::start() {
     lists_->collega_dbgrid();
     bands_.set_rows(database_->band_rows());
     session_->start(port_);
+    started_ = true;
     return true;
+}
+
+void SondrelApp::terminate() {
+    if (started_) {
+        window_->close();
+    } else {
+        QCoreApplication::exit(0); // leaves the message's own loop too
+    }
 }
 
 void SondrelApp::shutdown() {

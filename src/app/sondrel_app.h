@@ -42,6 +42,9 @@ public:
     // session. False when a database cannot be opened: the user has been
     // told and the program must end (with exit code 0).
     bool start();
+    // SIGTERM or SIGINT: the window closes as by its close box; before the
+    // start has finished (a database message still open) the program ends.
+    void terminate();
 
     TForm1& window() { return *window_; }
     RadioStatus& status() { return status_; }
@@ -65,6 +68,7 @@ signals:
 private:
     void shutdown();
 
+    bool started_ = false;
     ProgramFolder folder_;
     SystemClock clock_;
     SettingsStore settings_;

@@ -68,8 +68,8 @@ int main(int argc, char* argv[]) {
     fonts.wait();
     SondrelApp sondrel(folder, options.debug);
     TerminationSignals signals_watcher;
-    QObject::connect(&signals_watcher, &TerminationSignals::termination_requested,
-                     &sondrel.window(), &QWidget::close);
+    QObject::connect(&signals_watcher, &TerminationSignals::termination_requested, &sondrel,
+                     &SondrelApp::terminate);
     report_first_frame_if_asked(&sondrel.window());
     if (!sondrel.start()) {
         return 0; // a database is missing: the user has been told

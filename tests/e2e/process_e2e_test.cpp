@@ -122,3 +122,24 @@ TEST(SondrelProcessFaults, GarbledDroppedAndLateAnswersAreSurvived) {
 }
 
 } // namespace
+
+namespace {
+
+// Stopped while it tells the user a database is missing: it ends, code 0.
+TEST(SondrelProcessFaults, SignalDuringTheDatabaseMessageEndsTheProgram) {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("sondrel.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Radio]\nComPort=/nonexistent/port\n");
+    ini.close();
+    QProcess sondrel;
+    ASSERT_TRUE(start_sondrel(sondrel, {"--home", dir.path()}));
+    wait_until([] { return false; }, 800);
+    EXPECT_EQ(sondrel.state(), QProcess::Running); // the message waits for its "Ok"
+    ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);
+    ASSERT_TRUE(sondrel.waitForFinished(10000));
+    EXPECT_EQ(sondrel.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("sondrel.db"))); // nothing made behind the user's back
+}
+
+} // namespace

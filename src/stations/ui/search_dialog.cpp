@@ -132,9 +132,18 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
         reject();
     });
     connect(&filter_, &SearchFilter::changed, this, &SearchDialog::show_state);
-    fill_values(row1_);
-    fill_values(row2_);
     show_state();
+}
+
+// The dialog is made before the databases open: its value lists are filled
+// when it is first shown.
+void SearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    for (const EqualityRow* row : {&row1_, &row2_}) {
+        if (row->value->count() == 0) {
+            fill_values(*row);
+        }
+    }
 }
 
 SearchDialog::EqualityRow SearchDialog::equality_row(int which, QWidget* parent) {

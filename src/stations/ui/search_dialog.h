@@ -16,6 +16,9 @@ class SearchDialog : public QDialog {
 public:
     SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct EqualityRow {
         QCheckBox* on;
