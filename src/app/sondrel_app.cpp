@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     : QObject(parent), folder_(folder), settings_(folder.file(QStringLiteral("sondrel.ini"))) {
@@ -68,13 +69,36 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
+    connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
+        window_->show_page(0);
+        station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));
+    });
+}
+
+SondrelApp::~SondrelApp() = default;
+
+void SondrelApp::start() {
+    panel_->start(settings_.settings());
+    // The window first, its data right after: the panel shows at once.
+    connect(window_.get(), &TForm1::first_frame, this, &SondrelApp::open_data);
+    QTimer::singleShot(500, this, &SondrelApp::open_data); // a window never drawn
+    window_->show_at_start(settings_.settings());
+}
+
+// The list pages, made once the panel is on the screen.
+void SondrelApp::build_pages() {
     const StationsPage::EditorFactory make_editor = [this](StationEditor::Kind kind, int row) {
         return std::make_unique<StationEditor>(kind, *lists_, *station_list_, status_, *display_,
                                                settings_.settings().converter_flag(), *prompt_,
                                                row);
     };
-    // Made once and kept, so that the search remembers its settings.
-    auto* search = new SearchDialog(*search_filter_, *prompt_, window_.get());
+    // Made once, on first use, and kept: the search remembers its settings.
+    const auto search = [this, dialog = static_cast<SearchDialog*>(nullptr)]() mutable {
+        if (!dialog) {
+            dialog = new SearchDialog(*search_filter_, *prompt_, window_.get());
+        }
+        return static_cast<QDialog*>(dialog);
+    };
     auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor, search);
     auto* preferred_page = new PreferredPage(*preferred_, make_editor);
     auto* logbook_page = new LogbookPage(
@@ -87,18 +111,14 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
     }
     connect(stations_page, &StationsPage::to_log_requested, logbook_page, &LogbookPage::add_entry);
-    connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
-        window_->show_page(0);
-        station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));
-    });
 }
 
-SondrelApp::~SondrelApp() = default;
-
-bool SondrelApp::start() {
-    panel_->start(settings_.settings());
-    window_->show_at_start(settings_.settings());
-
+void SondrelApp::open_data() {
+    if (opening_) {
+        return;
+    }
+    opening_ = true;
+    build_pages();
     QString why;
     const StationDatabase::Failure failure = database_->open_databases_at_start(&why);
     if (failure != StationDatabase::Failure::None) {
@@ -111,13 +131,13 @@ bool SondrelApp::start() {
         error.content = QStringLiteral("Program terminated");
         prompt_->task(error);
         window_->hide();
-        return false;
+        QCoreApplication::exit(0);
+        return;
     }
     lists_->collega_dbgrid();
     bands_.set_rows(database_->band_rows());
     session_->start(port_);
     started_ = true;
-    return true;
 }
 
 void SondrelApp::terminate() {

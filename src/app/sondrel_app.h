@@ -38,10 +38,12 @@ public:
     SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent = nullptr);
     ~SondrelApp() override;
 
-    // Shows the main window, opens the databases and starts the receiver
-    // session. False when a database cannot be opened: the user has been
-    // told and the program must end (with exit code 0).
-    bool start();
+    // Shows the main window; once it has drawn itself, opens the databases
+    // and starts the receiver session. When a database cannot be opened the
+    // user is told and the event loop ends with code 0.
+    void start();
+    // The databases are open and the receiver session started.
+    bool started() const { return started_; }
     // SIGTERM or SIGINT: the window closes as by its close box; before the
     // start has finished (a database message still open) the program ends.
     void terminate();
@@ -67,8 +69,11 @@ signals:
 
 private:
     void shutdown();
+    void open_data();
+    void build_pages();
 
     bool started_ = false;
+    bool opening_ = false;
     ProgramFolder folder_;
     SystemClock clock_;
     SettingsStore settings_;

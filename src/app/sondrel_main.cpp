@@ -71,8 +71,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested, &sondrel,
                      &SondrelApp::terminate);
     report_first_frame_if_asked(&sondrel.window());
-    if (!sondrel.start()) {
-        return 0; // a database is missing: the user has been told
-    }
+    sondrel.start();
     return app.exec();
 }

@@ -54,6 +54,7 @@ struct Bench {
     void start(bool debug) {
         app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug);
         app->start();
+        EXPECT_TRUE(wait_until([this] { return app->started(); }));
     }
     PanelButton* button(const char* name) {
         return app->window().findChild<PanelButton*>(QString::fromLatin1(name));
@@ -302,6 +303,7 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
         ASSERT_TRUE(prepare_databases(dir.path()));
         SondrelApp app(ProgramFolder(dir.path()), false);
         app.start();
+        ASSERT_TRUE(wait_until([&] { return app.started(); }));
         TForm1& w = app.window();
         const QList<PanelButton*> buttons = w.findChildren<PanelButton*>();
         QList<QAction*> actions;
@@ -435,11 +437,10 @@ TEST(StationGrid, SearchDialogFiltersTheList) {
     auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->rowCount(), 2);
-    auto* search = b.app->window().findChild<QDialog*>("Tform_search");
-    ASSERT_NE(search, nullptr);
-
     const auto run_search = [&](const QString& text) {
         QTimer::singleShot(100, [&, text] {
+            auto* search = b.app->window().findChild<QDialog*>("Tform_search");
+            ASSERT_NE(search, nullptr);
             auto* filter3 = search->findChild<QCheckBox*>("check_filter3");
             if (!filter3->isChecked()) { // the dialog keeps its state between uses
                 filter3->click();

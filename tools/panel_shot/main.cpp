@@ -46,9 +46,7 @@ int main(int argc, char* argv[]) {
     load_demo_stations(home.filePath("sondrel.db"), &db_error);
 
     SondrelApp sondrel(ProgramFolder(home.path()), args.contains("--debug"));
-    if (!sondrel.start()) {
-        return 1;
-    }
+    sondrel.start();
     // The 525 reports only what it is sent: ask it once for the frequency.
     if (!is_535) {
         QTimer::singleShot(400, [&] { sondrel.commands().tune_to_khz("6070"); });

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -164,6 +165,10 @@ void TForm1::toggle_compact() {
 }
 
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &TForm1::first_frame); // once this paint is done
+    }
     if (event->type() == QEvent::NonClientAreaMouseButtonDblClick) {
         toggle_compact();
         return true; // no maximise by the system

@@ -41,6 +41,8 @@ public:
 
 signals:
     void shutdown_requested();
+    // The window has drawn itself once.
+    void first_frame();
 
 protected:
     bool event(QEvent* event) override;
@@ -66,4 +68,5 @@ private:
     QPointer<QWidget> last_key_target_;
     bool shutdown_started_ = false;
     bool may_close_ = false;
+    bool painted_ = false;
 };

@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
-                           QDialog* search, QWidget* parent)
+                           std::function<QDialog*()> search, QWidget* parent)
     : ListPage("Pager_stations", logic.model(), QColor(255, 194, 166), parent), logic_(logic),
-      preferred_(preferred), make_editor_(std::move(make_editor)), search_(search) {
+      preferred_(preferred), make_editor_(std::move(make_editor)), search_(std::move(search)) {
     connect(tool("btn_new_station", QStringLiteral("New")), &QPushButton::clicked, this,
             &StationsPage::new_station);
     connect(tool("btn_delete_station", QStringLiteral("Delete")), &QPushButton::clicked, &logic_,
@@ -59,7 +59,7 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
 
 void StationsPage::add_filter() {
     set_translucent(true);
-    search_->exec();
+    search_()->exec();
     set_translucent(false);
     grid()->setFocus();
     logic_.filter_closed();

@@ -17,8 +17,9 @@ public:
     using EditorFactory =
         std::function<std::unique_ptr<StationEditor>(StationEditor::Kind, int row)>;
 
+    // search: the search dialog, made on first use and kept.
     StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
-                 QDialog* search, QWidget* parent = nullptr);
+                 std::function<QDialog*()> search, QWidget* parent = nullptr);
 
     // "Add Filter": the search dialog, then an empty result is reported.
     void add_filter();
@@ -34,5 +35,5 @@ private:
     StationList& logic_;
     PreferredList& preferred_;
     EditorFactory make_editor_;
-    QDialog* search_;
+    std::function<QDialog*()> search_;
 };
