@@ -2,7 +2,6 @@
 #include "app/start_options.h"
 #include "common/termination_signals.h"
 #include "common/ui/first_frame_probe.h"
-#include "common/ui/font_warm_up.h"
 #include "panel/ui/main_window.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -51,7 +50,6 @@ int main(int argc, char* argv[]) {
             return init_program_folder(argc, argv);
         }
     }
-    FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SDNV8.0"));
     // Numbers and times are written with "." and ":" whatever the user's locale.
@@ -65,7 +63,6 @@ int main(int argc, char* argv[]) {
     }
     const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options.home);
-    fonts.wait();
     SondrelApp sondrel(folder, options.debug);
     TerminationSignals signals_watcher;
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested, &sondrel,
