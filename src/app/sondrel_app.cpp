@@ -65,6 +65,18 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
+    // Channel reports and channel steps show the station stored in the channel.
+    const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
+        const ListModel& channels = lists_->list(ListSpec::Id::Channels);
+        const int row = channels.row_of_id(channel);
+        if (row < 0) {
+            return std::nullopt;
+        }
+        return ChannelLabels{channels.value(row, QStringLiteral("Station")).toString(),
+                             channels.value(row, QStringLiteral("Call")).toString()};
+    };
+    dispatcher_->set_channel_lookup(channel_labels);
+    panel_->set_channel_lookup(channel_labels);
 
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());

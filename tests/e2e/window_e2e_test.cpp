@@ -210,6 +210,14 @@ TEST(FrontPanel, KeypadEntryOnTheRealKeysReachesTheReceiver) {
 
 TEST(FrontPanel, LockChannelModeBandMenuAndPassbandReset) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-channel");
+        db.setDatabaseName(b.dir.filePath("sondrel.db"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("UPDATE tbl_channel SET Station = 'Ham net', Call = "
+                                       "'20 m' WHERE ID = 4"));
+    }
+    QSqlDatabase::removeDatabase("e2e-channel");
     b.start(false);
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
     b.take_received();
@@ -234,6 +242,8 @@ TEST(FrontPanel, LockChannelModeBandMenuAndPassbandReset) {
     ASSERT_TRUE(b.wait_received(3));
     EXPECT_EQ(b.take_received(), (QStringList{"C004", "", "I"}));
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "14230.000"; }));
+    EXPECT_EQ(b.label("lbl_nome_stazione"), "Ham net"); // the station stored in channel 4
+    EXPECT_EQ(b.label("lbl_call_stazione"), "20 m");
 
     auto* band = b.app->window().findChild<QAction*>("band_br8");
     ASSERT_NE(band, nullptr);
