@@ -1,0 +1,246 @@
+#include "workbook/xls_writer.h"
+
+#include <QFile>
+#include <QHash>
+#include <cstring>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <mutex>
+
+namespace {
+
+constexpr int kMaxRecordData = 8224; // BIFF8 record body limit
+constexpr quint16 kCellXf = 15;      // the one cell format after the 15 style formats
+
+class Records {
+public:
+    void u8(quint8 v) { body_.append(char(v)); }
+    void u16(quint16 v) {
+        u8(quint8(v & 0xff));
+        u8(quint8(v >> 8));
+    }
+    void u32(quint32 v) {
+        u16(quint16(v & 0xffff));
+        u16(quint16(v >> 16));
+    }
+    void bytes(const QByteArray& b) { body_.append(b); }
+    // Ends the record being built and appends it to the stream.
+    void end(quint16 type) {
+        QByteArray header;
+        header.append(char(type & 0xff)).append(char(type >> 8));
+        header.append(char(body_.size() & 0xff)).append(char(body_.size() >> 8));
+        stream_.append(header).append(body_);
+        body_.clear();
+    }
+    qsizetype size_so_far() const { return stream_.size(); }
+    QByteArray& stream() { return stream_; }
+    QByteArray& body() { return body_; }
+
+private:
+    QByteArray stream_;
+    QByteArray body_;
+};
+
+QByteArray utf16(const QString& s) {
+    QByteArray out;
+    for (const QChar c : s) {
+        out.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+void bof(Records& r, quint16 kind) {
+    r.u16(0x0600); // BIFF8
+    r.u16(kind);   // 0x0005 workbook globals, 0x0010 worksheet
+    r.u16(0x0DBB);
+    r.u16(0x07CC);
+    r.u32(0);
+    r.u32(6);
+    r.end(0x0809);
+}
+
+// The shared strings, split into CONTINUE records where a record fills up;
+// a string split across records repeats its flags byte.
+void sst(Records& r, const QStringList& strings, quint32 total) {
+    QByteArray& body = r.body();
+    r.u32(total);
+    r.u32(quint32(strings.size()));
+    quint16 type = 0x00FC;
+    for (const QString& s : strings) {
+        const QByteArray chars = utf16(s);
+        if (body.size() + 3 > kMaxRecordData) { // the header is never split
+            r.end(type);
+            type = 0x003C;
+        }
+        r.u16(quint16(s.size()));
+        r.u8(0x01); // uncompressed UTF-16
+        qsizetype done = 0;
+        while (done < chars.size()) {
+            qsizetype room = (kMaxRecordData - body.size()) & ~qsizetype(1);
+            if (room <= 0) {
+                r.end(type);
+                type = 0x003C;
+                r.u8(0x01);
+                room = (kMaxRecordData - body.size()) & ~qsizetype(1);
+            }
+            const qsizetype n = std::min(room, chars.size() - done);
+            r.bytes(chars.mid(done, n));
+            done += n;
+        }
+    }
+    r.end(type);
+}
+
+QByteArray sheet_stream(const TextSheet& sheet, const QHash<QString, quint32>& index) {
+    Records r;
+    bof(r, 0x0010);
+    int columns = 0;
+    for (const QStringList& row : sheet.rows) {
+        columns = std::max(columns, int(row.size()));
+    }
+    r.u32(0);
+    r.u32(quint32(sheet.rows.size()));
+    r.u16(0);
+    r.u16(quint16(columns));
+    r.u16(0);
+    r.end(0x0200); // DIMENSIONS
+    r.bytes(QByteArray::fromHex("b60600000000400000000000000000000000"));
+    r.end(0x023E); // WINDOW2
+    for (int row = 0; row < sheet.rows.size(); ++row) {
+        for (int col = 0; col < sheet.rows[row].size(); ++col) {
+            const QString& text = sheet.rows[row][col];
+            if (text.isEmpty()) {
+                continue; // an empty cell is no cell
+            }
+            r.u16(quint16(row));
+            r.u16(quint16(col));
+            r.u16(kCellXf);
+            r.u32(index.value(text));
+            r.end(0x00FD); // LABELSST
+        }
+    }
+    r.end(0x000A);
+    return r.stream();
+}
+
+QByteArray globals(const QVector<TextSheet>& sheets, const QStringList& strings, quint32 total,
+                   const QVector<quint32>& positions) {
+    Records r;
+    bof(r, 0x0005);
+    r.u16(1200); // UTF-16
+    r.end(0x0042);
+    r.bytes(QByteArray::fromHex("000000005c3abe2338000000000001005802"));
+    r.end(0x003D); // WINDOW1
+    for (int i = 0; i < 5; ++i) {
+        r.bytes(QByteArray::fromHex("c8000000ff7f9001000000000000"));
+        r.u8(5);
+        r.u8(0);
+        r.bytes("Arial");
+        r.end(0x0031); // FONT
+    }
+    for (int i = 0; i < 15; ++i) {
+        r.bytes(QByteArray::fromHex("00000000f5ff200000f40000000000000000c020"));
+        r.end(0x00E0); // style XF
+    }
+    r.bytes(QByteArray::fromHex("000000000100200000000000000000000000c020"));
+    r.end(0x00E0); // the cell XF
+    r.bytes(QByteArray::fromHex("008000ff"));
+    r.end(0x0293); // STYLE "Normal"
+    for (int i = 0; i < sheets.size(); ++i) {
+        r.u32(positions.value(i));
+        r.u16(0);
+        const QString name = sheets[i].name.left(31);
+        r.u8(quint8(name.size()));
+        r.u8(0x01);
+        r.bytes(utf16(name));
+        r.end(0x0085); // BOUNDSHEET
+    }
+    sst(r, strings, total);
+    r.end(0x000A);
+    return r.stream();
+}
+
+} // namespace
+
+QByteArray biff8_workbook_stream(const QVector<TextSheet>& sheets) {
+    QStringList strings;
+    QHash<QString, quint32> index;
+    quint32 total = 0;
+    for (const TextSheet& s : sheets) {
+        for (const QStringList& row : s.rows) {
+            for (const QString& text : row) {
+                if (text.isEmpty()) {
+                    continue;
+                }
+                ++total;
+                if (!index.contains(text)) {
+                    index.insert(text, quint32(strings.size()));
+                    strings.append(text);
+                }
+            }
+        }
+    }
+    QVector<QByteArray> sheet_streams;
+    for (const TextSheet& s : sheets) {
+        sheet_streams.append(sheet_stream(s, index));
+    }
+    // The globals' size does not depend on the positions they name.
+    const qsizetype globals_size =
+        globals(sheets, strings, total, QVector<quint32>(sheets.size())).size();
+    QVector<quint32> positions;
+    qsizetype at = globals_size;
+    for (const QByteArray& s : sheet_streams) {
+        positions.append(quint32(at));
+        at += s.size();
+    }
+    QByteArray stream = globals(sheets, strings, total, positions);
+    for (const QByteArray& s : sheet_streams) {
+        stream.append(s);
+    }
+    // Streams under 4096 bytes would go to the small-block area, which some
+    // readers handle badly.
+    const qsizetype padded = std::max<qsizetype>(4096, (stream.size() + 4095) / 4096 * 4096);
+    stream.append(QByteArray(padded - stream.size(), '\0'));
+    return stream;
+}
+
+bool write_xls(const QString& path, const QVector<TextSheet>& sheets, QString* error) {
+    static std::once_flag init;
+    std::call_once(init, [] { gsf_init(); });
+    const QByteArray stream = biff8_workbook_stream(sheets);
+    const QString partial = path + QStringLiteral(".part");
+    GError* gerror = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(partial).constData(), &gerror);
+    if (!sink) {
+        *error = QString::fromUtf8(gerror ? gerror->message : "cannot create the file");
+        if (gerror) {
+            g_error_free(gerror);
+        }
+        return false;
+    }
+    GsfOutfile* outfile = gsf_outfile_msole_new(sink);
+    g_object_unref(sink);
+    GsfOutput* child = gsf_outfile_new_child(outfile, "Workbook", FALSE);
+    const bool written =
+        child && gsf_output_write(child, size_t(stream.size()),
+                                  reinterpret_cast<const guint8*>(stream.constData()));
+    if (child) {
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+    const bool closed = gsf_output_close(GSF_OUTPUT(outfile));
+    g_object_unref(outfile);
+    if (!written || !closed) {
+        QFile::remove(partial);
+        *error = QStringLiteral("%1: the workbook could not be written").arg(path);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        *error = QStringLiteral("%1: cannot replace the file").arg(path);
+        return false;
+    }
+    return true;
+}
