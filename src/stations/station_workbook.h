@@ -1,0 +1,27 @@
+#pragma once
+
+#include "workbook/xls_writer.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+class ListModel;
+
+// The station workbook: one sheet "Stations", a header row and one row per
+// station, 13 text columns from Frequency to AGC.
+namespace station_workbook {
+
+const QStringList& header();
+
+// The sheet of a station list, in its order.
+TextSheet sheet_of(const ListModel& stations);
+
+// Writes the sheet's data rows (row 1 is the header, whatever it holds) into
+// tbl_frequency, all or nothing: one transaction, so a row that cannot be
+// converted leaves the table exactly as it was and *error names the sheet row
+// and the reason. replace empties the table first and restarts ID at 1.
+// progress(i, n) is told before each row is written.
+bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error,
+           const std::function<void(int, int)>& progress = {});
+
+} // namespace station_workbook

@@ -1,0 +1,98 @@
+#include "station_fixture.h"
+#include "stations/station_workbook.h"
+#include "workbook/xls_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList rows_of(ListModel& m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cells{QString::number(m.id_at(r))};
+        for (const char* c : {"Frequenza", "Stazione", "B_time", "E_time", "Modo"}) {
+            cells.append(m.text(r, QLatin1String(c)));
+        }
+        out.append(cells.join(u'|'));
+    }
+    return out;
+}
+
+TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrder) {
+    StationFixture f;
+    f.add({9955, "WRMI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:30"});
+    f.add({7205.5, "Rádio Clube do Pará", "E-USB", "EXT", "FAST", "ON", "RCP", "22:00", "02:00"});
+    f.add({153.25, "LW"});
+    f.reopen();
+    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    const TextSheet sheet = station_workbook::sheet_of(m);
+    ASSERT_EQ(sheet.rows.size(), 4);
+    EXPECT_EQ(sheet.rows[0], station_workbook::header());
+    EXPECT_EQ(sheet.rows[1][0], "153.25");
+    EXPECT_EQ(sheet.rows[2][0], "7205.5");
+    EXPECT_EQ(sheet.rows[3][0], "9955");
+    EXPECT_EQ(sheet.rows[2][6], "22:00");
+
+    const QString path = f.dir.filePath("stations.xls");
+    QString error;
+    ASSERT_TRUE(write_xls(path, {sheet}, &error));
+    const auto read = read_xls_sheet(path, "STATIONS", &error);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(station_workbook::store(f.database.station(), *read, true, &error))
+        << error.toStdString();
+    f.reopen();
+    EXPECT_EQ(rows_of(m), (QStringList{"1|153.250|LW|00:00|23:59|AM",
+                                       "2|7205.500|Rádio Clube do Pará|22:00|02:00|E-USB",
+                                       "3|9955.000|WRMI|06:00|07:30|AM"}));
+
+    // Merging the same workbook twice triples every station.
+    QList<int> seen;
+    ASSERT_TRUE(station_workbook::store(f.database.station(), *read, false, &error,
+                                        [&](int i, int n) { seen.append(i * 10 + n); }));
+    ASSERT_TRUE(station_workbook::store(f.database.station(), *read, false, &error));
+    f.reopen();
+    EXPECT_EQ(m.rowCount(), 9);
+    EXPECT_EQ(m.id_at(m.rowCount() - 1), 9);
+    EXPECT_EQ(seen, (QList<int>{13, 23, 33}));
+}
+
+TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
+    const struct {
+        QStringList bad_row;
+        const char* reason;
+    } cases[] = {
+        {{"72o5", "Typo"}, "row 3 of the sheet: the frequency \"72o5\" is not a number"},
+        {{"7205", "Bad time", "", "", "", "", "25:99"},
+         "row 3 of the sheet: the time \"25:99\" is not a time HH:mm"},
+    };
+    for (const auto& c : cases) {
+        for (const bool replace : {true, false}) {
+            StationFixture f;
+            f.add({6000, "RHC"});
+            f.reopen();
+            TextSheet sheet{"Stations", {{"header"}, {"9955", "WRMI"}, c.bad_row}};
+            QString error;
+            EXPECT_FALSE(station_workbook::store(f.database.station(), sheet, replace, &error));
+            EXPECT_EQ(error, c.reason);
+            f.reopen();
+            ASSERT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
+            EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).value(0, "Stazione").toString(), "RHC");
+        }
+    }
+}
+
+TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {
+    StationFixture f;
+    TextSheet sheet{"whatever",
+                    {{"7205", "first row is data"}, {"", "No frequency", "", "", "", "", "9:05"}}};
+    QString error;
+    ASSERT_TRUE(station_workbook::store(f.database.station(), sheet, true, &error));
+    f.reopen();
+    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.value(0, "Stazione").toString(), "No frequency");
+    EXPECT_TRUE(m.value(0, "Frequenza").isNull());
+    EXPECT_EQ(m.text(0, "B_time"), "09:05");
+}
+
+} // namespace
