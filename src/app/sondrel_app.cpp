@@ -12,14 +12,17 @@
 #include "receiver/receiver_link.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
+#include "stations/database_maintenance.h"
 #include "stations/logbook.h"
 #include "stations/preferred_list.h"
 #include "stations/search_filter.h"
 #include "stations/station_database.h"
+#include "stations/station_exchange.h"
 #include "stations/station_list.h"
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
 #include "stations/ui/logbook_page.h"
+#include "stations/ui/maintenance_dialog.h"
 #include "stations/ui/preferred_page.h"
 #include "stations/ui/search_dialog.h"
 #include "stations/ui/stations_page.h"
@@ -65,6 +68,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
+    exchange_ = std::make_unique<StationExchange>(*lists_);
+    maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
     // Channel reports and channel steps show the station stored in the channel.
     const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
         const ListModel& channels = lists_->list(ListSpec::Id::Channels);
@@ -123,6 +128,12 @@ void SondrelApp::build_pages() {
         connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
     }
     connect(stations_page, &StationsPage::to_log_requested, logbook_page, &LogbookPage::add_entry);
+    connect(stations_page, &StationsPage::database_requested, this, [this] {
+        MaintenanceDialog dialog(*exchange_, *maintenance_, *prompt_, folder_.path(),
+                                 window_.get());
+        dialog.exec();
+        station_list_->no_filter();
+    });
 }
 
 void SondrelApp::open_data() {

@@ -12,7 +12,9 @@
 #include <memory>
 
 class AnswerDispatcher;
+class DatabaseMaintenance;
 class Logbook;
+class StationExchange;
 class SearchDialog;
 class SearchFilter;
 class PreferredList;
@@ -98,5 +100,7 @@ private:
     std::unique_ptr<PreferredList> preferred_;
     std::unique_ptr<Logbook> logbook_;
     std::unique_ptr<SearchFilter> search_filter_;
+    std::unique_ptr<StationExchange> exchange_;
+    std::unique_ptr<DatabaseMaintenance> maintenance_;
     std::unique_ptr<TForm1> window_;
 };

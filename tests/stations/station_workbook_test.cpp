@@ -1,4 +1,5 @@
 #include "station_fixture.h"
+#include "stations/station_exchange.h"
 #include "stations/station_workbook.h"
 #include "workbook/xls_reader.h"
 
@@ -93,6 +94,38 @@ TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {
     EXPECT_EQ(m.value(0, "Stazione").toString(), "No frequency");
     EXPECT_TRUE(m.value(0, "Frequenza").isNull());
     EXPECT_EQ(m.text(0, "B_time"), "09:05");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StationExchange, ExportWholeListThenImportAndMerge) {
+    StationFixture f;
+    f.add({7205, "RAI"});
+    f.add({9955, "WRMI"});
+    f.reopen();
+    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ASSERT_TRUE(m.open(f.database.station(), "SELECT * FROM tbl_frequency WHERE Frequenza > 9000"));
+    StationExchange exchange(f.lists);
+    const QString path = f.dir.filePath("out.xls");
+    QString error;
+    ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
+    EXPECT_FALSE(f.station_list.no_filter_enabled()); // the whole list was exported
+
+    QStringList progress;
+    ASSERT_TRUE(
+        exchange.import_from(path, false, &error, [&](const QString& t) { progress.append(t); }));
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(progress, (QStringList{"Reading records # 3", "Imported record: 1 of 2",
+                                     "Imported record: 2 of 2"}));
+    ASSERT_TRUE(exchange.import_from(path, true, &error));
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.id_at(0), 1);
+
+    EXPECT_FALSE(exchange.import_from(f.files.station, true, &error)); // not a workbook
+    EXPECT_TRUE(error.contains("not an Excel 97-2003 workbook"));
+    EXPECT_EQ(m.rowCount(), 2);
 }
 
 } // namespace

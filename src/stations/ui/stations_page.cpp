@@ -31,6 +31,11 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
             &StationsPage::to_log_requested);
     connect(tool("btn_to_pref", QStringLiteral("To Pref")), &QPushButton::clicked, this,
             [this] { preferred_.copy_from_stations(logic_.current_row()); });
+    connect(tool("btn_database", QStringLiteral("Database")), &QPushButton::clicked, this, [this] {
+        set_translucent(true);
+        emit database_requested();
+        set_translucent(false);
+    });
     end_toolbar();
 
     ListGrid* g = grid();
