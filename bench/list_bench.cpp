@@ -90,16 +90,16 @@ int main(int argc, char* argv[]) {
     }
     fill(db);
     StationLists lists(db);
-    ListModel& stations = lists.list(ListSpec::Id::Stations);
+    ListModel& stations = lists.list(ListLayout::Id::Stations);
     SearchFilter on_air(lists);
     on_air.set_on_air(true);
     on_air.on_air_time = QTime(14, 30);
 
-    const double open_ms = median_ms([&] { lists.reopen(ListSpec::Id::Stations); });
+    const double open_ms = median_ms([&] { lists.reopen(ListLayout::Id::Stations); });
     const int rows = stations.rowCount();
     const double filter_ms = median_ms([&] { on_air.apply(&error); });
     const int on_air_rows = stations.rowCount();
-    lists.reopen(ListSpec::Id::Stations);
+    lists.reopen(ListLayout::Id::Stations);
     const double sort_ms = median_ms([&] { stations.sort_by_title(1); });
     std::printf("open %.1f %d\nonair %.1f %d\nsort %.1f\n", open_ms, rows, filter_ms, on_air_rows,
                 sort_ms);

@@ -72,7 +72,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
     // Channel reports and channel steps show the station stored in the channel.
     const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
-        const ListModel& channels = lists_->list(ListSpec::Id::Channels);
+        const ListModel& channels = lists_->list(ListLayout::Id::Channels);
         const int row = channels.row_of_id(channel);
         if (row < 0) {
             return std::nullopt;

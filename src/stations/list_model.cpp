@@ -5,8 +5,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-ListModel::ListModel(const ListSpec& spec, QObject* parent)
-    : QAbstractTableModel(parent), spec_(spec) {}
+ListModel::ListModel(const ListLayout& layout, QObject* parent)
+    : QAbstractTableModel(parent), layout_(layout) {}
 
 bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
                      QString* error) {
@@ -47,7 +47,7 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
         order_[i] = int(i);
     }
     column_field_.clear();
-    for (const ListColumn& c : spec_.columns) {
+    for (const ListColumn& c : layout_.columns) {
         column_field_.push_back(field(QLatin1String(c.name)));
     }
     statement_ = statement;
@@ -57,7 +57,7 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
 }
 
 bool ListModel::open_standard(const QSqlDatabase& db, QString* error) {
-    return open(db, spec_.statement, {}, error);
+    return open(db, layout_.statement, {}, error);
 }
 
 int ListModel::field(const QString& name) const {
@@ -74,14 +74,14 @@ int ListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(spec_.columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(layout_.columns.size());
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
         return {};
     }
-    const ListColumn& c = spec_.columns[index.column()];
+    const ListColumn& c = layout_.columns[index.column()];
     if (role == Qt::DisplayRole) {
         const int f = column_field_[index.column()];
         return f < 0 ? QString() : format_value(cell(index.row(), f), c.format);
@@ -95,7 +95,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
         if (role == Qt::DisplayRole) {
-            return QString::fromLatin1(spec_.columns[section].title);
+            return QString::fromLatin1(layout_.columns[section].title);
         }
     }
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -110,7 +110,7 @@ QVariant ListModel::value(int row, const QString& column) const {
 }
 
 QString ListModel::text(int row, const QString& column) const {
-    for (const ListColumn& c : spec_.columns) {
+    for (const ListColumn& c : layout_.columns) {
         if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
             return format_value(value(row, column), c.format);
         }
@@ -169,7 +169,7 @@ void ListModel::sort_by_title(int column) {
     if (column < 0 || column >= columnCount()) {
         return;
     }
-    const QString name = QLatin1String(spec_.columns[column].name);
+    const QString name = QLatin1String(layout_.columns[column].name);
     const bool descending =
         sort_text_.startsWith(name) && !sort_text_.contains(QLatin1String(" DESC"));
     sort_column_ = column;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stations/list_spec.h"
+#include "stations/list_layout.h"
 
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
@@ -9,14 +9,14 @@
 
 // One list of the main window: the rows of a statement, held in memory so
 // that the list can be re-sorted in place by a title click and a row found by
-// its ID at once. Shows the spec's columns with their titles, formats and
+// its ID at once. Shows the layout's columns with their titles, formats and
 // alignment.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    ListModel(const ListSpec& spec, QObject* parent = nullptr);
+    ListModel(const ListLayout& layout, QObject* parent = nullptr);
 
-    const ListSpec& spec() const { return spec_; }
+    const ListLayout& layout() const { return layout_; }
 
     // Runs the statement (with values bound by name) and shows its rows.
     // False with *error on failure; the list then stays as it was.
@@ -24,7 +24,7 @@ public:
               QString* error = nullptr);
     bool open_standard(const QSqlDatabase& db, QString* error = nullptr);
     const QString& statement() const { return statement_; }
-    bool filtered() const { return statement_ != spec_.statement; }
+    bool filtered() const { return statement_ != layout_.statement; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,7 +49,7 @@ public:
 private:
     int field(const QString& name) const;
 
-    const ListSpec& spec_;
+    const ListLayout& layout_;
     QString statement_;
     QString sort_text_;
     int sort_column_ = -1;

@@ -27,7 +27,7 @@ Logbook::Logbook(StationLists& lists, Prompt& prompt, const Clock& clock, QObjec
     : QObject(parent), lists_(lists), prompt_(prompt), clock_(clock) {}
 
 ListModel& Logbook::model() {
-    return lists_.list(ListSpec::Id::Logbook);
+    return lists_.list(ListLayout::Id::Logbook);
 }
 
 void Logbook::set_current_row(int row) {
@@ -141,13 +141,13 @@ void Logbook::delete_selected() {
     if (!q.exec()) {
         prompt_.beep();
     }
-    lists_.reopen(ListSpec::Id::Logbook);
+    lists_.reopen(ListLayout::Id::Logbook);
     set_current_row(0);
     emit current_row_changed(current_row_);
 }
 
 bool Logbook::export_csv(const QString& path, QString* error) const {
-    const ListModel& m = lists_.list(ListSpec::Id::Logbook);
+    const ListModel& m = lists_.list(ListLayout::Id::Logbook);
     static const char* const columns[] = {"ID",       "data",   "ora",      "frequenza",
                                           "stazione", "call",   "country",  "mode",
                                           "note",     "report", "qsl_send", "qsl_rec"};

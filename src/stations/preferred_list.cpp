@@ -24,7 +24,7 @@ PreferredList::PreferredList(StationLists& lists, StationTuner& tuner, Prompt& p
     : QObject(parent), lists_(lists), tuner_(tuner), prompt_(prompt) {}
 
 ListModel& PreferredList::model() {
-    return lists_.list(ListSpec::Id::Preferred);
+    return lists_.list(ListLayout::Id::Preferred);
 }
 
 void PreferredList::set_current_row(int row) {
@@ -32,13 +32,13 @@ void PreferredList::set_current_row(int row) {
 }
 
 void PreferredList::reopen() {
-    lists_.reopen(ListSpec::Id::Preferred);
+    lists_.reopen(ListLayout::Id::Preferred);
     set_current_row(0);
     emit current_row_changed(current_row_);
 }
 
 bool PreferredList::copy_from_stations(int station_row) {
-    const ListModel& stations = lists_.list(ListSpec::Id::Stations);
+    const ListModel& stations = lists_.list(ListLayout::Id::Stations);
     if (station_row < 0 || station_row >= stations.rowCount()) {
         prompt_.beep();
         return false;

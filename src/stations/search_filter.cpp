@@ -158,7 +158,7 @@ bool SearchFilter::apply(QString* error) {
     if (!s) {
         return true;
     }
-    return lists_.list(ListSpec::Id::Stations)
+    return lists_.list(ListLayout::Id::Stations)
         .open(lists_.database().station(), s->text, s->values, error);
 }
 

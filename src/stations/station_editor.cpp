@@ -33,8 +33,8 @@ StationEditor::StationEditor(Kind kind, StationLists& lists, StationList& statio
       selected_row_(kind == Kind::Edit ? station_list.current_row() : selected_row) {}
 
 ListModel& StationEditor::list() const {
-    return lists_.list(kind_ == Kind::EditPreferred ? ListSpec::Id::Preferred
-                                                    : ListSpec::Id::Stations);
+    return lists_.list(kind_ == Kind::EditPreferred ? ListLayout::Id::Preferred
+                                                    : ListLayout::Id::Stations);
 }
 
 QStringList StationEditor::countries() const {
@@ -172,10 +172,10 @@ bool StationEditor::save() {
         return false;
     }
     if (kind_ == Kind::EditPreferred) {
-        lists_.reopen(ListSpec::Id::Preferred);
+        lists_.reopen(ListLayout::Id::Preferred);
         return true;
     }
-    lists_.reopen(ListSpec::Id::Stations);
+    lists_.reopen(ListLayout::Id::Stations);
     station_list_.remember(fields.frequency, fields.name);
     return true;
 }

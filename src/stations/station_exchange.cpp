@@ -6,8 +6,8 @@
 #include "workbook/xls_reader.h"
 
 bool StationExchange::export_to(const QString& path, QString* error) {
-    lists_.reopen(ListSpec::Id::Stations);
-    return write_xls(path, {station_workbook::sheet_of(lists_.list(ListSpec::Id::Stations))},
+    lists_.reopen(ListLayout::Id::Stations);
+    return write_xls(path, {station_workbook::sheet_of(lists_.list(ListLayout::Id::Stations))},
                      error);
 }
 
@@ -26,6 +26,6 @@ bool StationExchange::import_from(const QString& path, bool replace, QString* er
                 progress(QStringLiteral("Imported record: %1 of %2").arg(i).arg(n));
             }
         });
-    lists_.reopen(ListSpec::Id::Stations);
+    lists_.reopen(ListLayout::Id::Stations);
     return ok;
 }

@@ -17,7 +17,7 @@ StationList::StationList(StationLists& lists, StationTuner& tuner, Prompt& promp
 }
 
 ListModel& StationList::model() {
-    return lists_.list(ListSpec::Id::Stations);
+    return lists_.list(ListLayout::Id::Stations);
 }
 
 void StationList::set_current_row(int row) {
@@ -30,7 +30,7 @@ void StationList::go_to_row(int row) {
 }
 
 bool StationList::no_filter_enabled() const {
-    return lists_.list(ListSpec::Id::Stations).filtered();
+    return lists_.list(ListLayout::Id::Stations).filtered();
 }
 
 void StationList::remember(const QString& frequency_text, const QString& name) {
@@ -70,7 +70,7 @@ void StationList::delete_selected() {
 
 void StationList::no_filter() {
     const int id = model().id_at(current_row_);
-    lists_.reopen(ListSpec::Id::Stations);
+    lists_.reopen(ListLayout::Id::Stations);
     const int row = model().row_of_id(id);
     go_to_row(row >= 0 ? row : (model().rowCount() > 0 ? 0 : -1));
 }
@@ -101,7 +101,7 @@ bool StationList::find_frequency(const QString& display_text) {
         prompt_.beep();
         return false;
     }
-    lists_.reopen(ListSpec::Id::Stations);
+    lists_.reopen(ListLayout::Id::Stations);
     const int rows = model().rowCount();
     int row = rows - 1;
     for (int r = 0; r < rows; ++r) {

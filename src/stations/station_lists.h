@@ -14,14 +14,14 @@ class StationLists : public QObject {
 public:
     explicit StationLists(StationDatabase& db, QObject* parent = nullptr);
 
-    ListModel& list(ListSpec::Id id);
+    ListModel& list(ListLayout::Id id);
     StationDatabase& database() { return db_; }
-    QSqlDatabase database_of(ListSpec::Id id) const;
+    QSqlDatabase database_of(ListLayout::Id id) const;
 
     // Empties the spot table, then opens every list with its standard
     // statement, in the fixed order. Returns false if any failed.
     bool collega_dbgrid(QString* error = nullptr);
-    bool reopen(ListSpec::Id id, QString* error = nullptr);
+    bool reopen(ListLayout::Id id, QString* error = nullptr);
 
 private:
     StationDatabase& db_;

@@ -101,7 +101,7 @@ TEST(StationDatabase, IdentifiersInAnyCaseReachTheSameTableAndColumn) {
     QSqlQuery q(f.database.station());
     EXPECT_TRUE(q.exec("SELECT count(*) FROM tbl_pref1"));
     EXPECT_TRUE(q.exec("SELECT count(*) FROM TBL_PREF1"));
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).text(0, "b_TIME"), "06:00");
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).text(0, "b_TIME"), "06:00");
 }
 
 TEST(StationDatabase, OpeningTheListsEmptiesTheSpots) {
@@ -109,10 +109,10 @@ TEST(StationDatabase, OpeningTheListsEmptiesTheSpots) {
     QSqlQuery q(f.database.station());
     ASSERT_TRUE(q.exec("INSERT INTO tbl_spotter (\"From\", DX) VALUES ('IK2ABC', 'JA1XYZ')"));
     f.lists.collega_dbgrid();
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Spots).rowCount(), 0);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Spots).rowCount(), 0);
     ASSERT_TRUE(q.exec("SELECT count(*) FROM tbl_spotter") && q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Channels).rowCount(), 199);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Channels).rowCount(), 199);
 }
 
 } // namespace

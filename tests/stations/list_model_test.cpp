@@ -34,15 +34,17 @@ TEST(ListModel, ColumnsTitlesAndStandardOrder) {
     f.add({0.5, "Beacon"});
     f.add({7205, "RAI"});
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_EQ(m.columnCount(), 13);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Frequency");
     EXPECT_EQ(m.headerData(12, Qt::Horizontal).toString(), "AGC");
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.data(m.index(0, 0)).toString(), ".500");
     EXPECT_EQ(m.data(m.index(1, 1)).toString(), "RAI");
-    EXPECT_EQ(list_spec(ListSpec::Id::Logbook).columns[2].title, QLatin1String("Frequency (kHz)"));
-    EXPECT_EQ(list_spec(ListSpec::Id::Timer).columns[2].title, QLatin1String("Frequency  (kHz)"));
+    EXPECT_EQ(list_layout(ListLayout::Id::Logbook).columns[2].title,
+              QLatin1String("Frequency (kHz)"));
+    EXPECT_EQ(list_layout(ListLayout::Id::Timer).columns[2].title,
+              QLatin1String("Frequency  (kHz)"));
 }
 
 TEST(ListModel, TitleClicksAlternateAndKeepFrequencySecond) {
@@ -51,7 +53,7 @@ TEST(ListModel, TitleClicksAlternateAndKeepFrequencySecond) {
     f.add({7205, "RAI", "AM", "WIDE", "SLOW", "OFF", "KAA"});
     f.add({6000, "RHC", "AM", "WIDE", "SLOW", "OFF", "ZED"});
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     const auto names = [&] {
         QStringList out;
         for (int r = 0; r < m.rowCount(); ++r) {

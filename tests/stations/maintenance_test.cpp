@@ -26,7 +26,7 @@ TEST(DatabaseMaintenance, BackupRestoreAndTheProposedName) {
     f.add({9955, "WRMI"});
     ASSERT_TRUE(m.restore(backup));
     EXPECT_EQ(f.prompt.dialogs.last().instruction, "Database restore success !");
-    ListModel& stations = f.lists.list(ListSpec::Id::Stations);
+    ListModel& stations = f.lists.list(ListLayout::Id::Stations);
     ASSERT_EQ(stations.rowCount(), 1); // the lists are open again, on the restored file
     EXPECT_EQ(stations.value(0, "Stazione").toString(), "RAI");
 }
@@ -45,7 +45,7 @@ TEST(DatabaseMaintenance, ABadRestoreFileLeavesTheDatabaseUntouched) {
     EXPECT_TRUE(f.prompt.dialogs.last().instruction.startsWith("Error executing restore "));
     EXPECT_FALSE(m.restore(f.files.logbook)); // SQLite, but not the station tables
     f.reopen();
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
 }
 
 TEST(DatabaseMaintenance, CompactAndALeftoverTemporaryFile) {
@@ -59,7 +59,7 @@ TEST(DatabaseMaintenance, CompactAndALeftoverTemporaryFile) {
     ASSERT_TRUE(m.compact());
     EXPECT_EQ(f.prompt.dialogs.last().instruction, "Database compact success !");
     EXPECT_FALSE(QFile::exists(m.compact_file()));
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 11);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 11);
 
     QFile leftover(m.compact_file());
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
@@ -69,7 +69,7 @@ TEST(DatabaseMaintenance, CompactAndALeftoverTemporaryFile) {
     EXPECT_EQ(f.prompt.dialogs.last().instruction, "ERROR!\r\n The database was not compacted!");
     EXPECT_TRUE(QFile::exists(m.compact_file()));
     f.reopen();
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 11);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 11);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(PreferredList, CopiedTwiceTunedEditedAndDeleted) {
     edit.fields.name = "Utility 2";
     ASSERT_TRUE(edit.save());
     EXPECT_EQ(m.value(1, "Stazione").toString(), "Utility 2");
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).value(0, "Stazione").toString(), "Utility");
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).value(0, "Stazione").toString(), "Utility");
 
     f.prompt.answers.enqueue(1); // No
     pref.delete_selected();

@@ -40,7 +40,7 @@ struct FilterFixture : StationFixture {
     }
     QStringList listed() {
         QStringList out;
-        ListModel& m = lists.list(ListSpec::Id::Stations);
+        ListModel& m = lists.list(ListLayout::Id::Stations);
         for (int r = 0; r < m.rowCount(); ++r) {
             out.append(m.value(r, "Stazione").toString());
         }

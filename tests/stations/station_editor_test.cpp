@@ -75,7 +75,7 @@ TEST(StationEditor, NewStationIsStoredUpperCasedAndRemembered) {
     add.fields.language = "greek and english";
     add.fields.begin = "06:00";
     ASSERT_TRUE(add.save());
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.text(0, "Frequenza"), "9420.000");
     EXPECT_EQ(m.value(0, "Nazione").toString(), "GREECE");
@@ -94,12 +94,12 @@ TEST(StationEditor, WritesThatCannotBeDone) {
     add.fields.name = "bad";
     EXPECT_FALSE(add.save());
     EXPECT_EQ(f.prompt.beeps, 1);
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 0);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 0);
 
     add.fields.frequency = "xyz"; // rejected and emptied: stored without a frequency
     EXPECT_TRUE(add.save());
-    ASSERT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
-    EXPECT_TRUE(f.lists.list(ListSpec::Id::Stations).value(0, "Frequenza").isNull());
+    ASSERT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
+    EXPECT_TRUE(f.lists.list(ListLayout::Id::Stations).value(0, "Frequenza").isNull());
 }
 
 TEST(StationEditor, EditChangesTheSelectedRowOnly) {
@@ -114,7 +114,7 @@ TEST(StationEditor, EditChangesTheSelectedRowOnly) {
     edit.fields.frequency = "7210.5";
     edit.fields.mode = "USB";
     ASSERT_TRUE(edit.save());
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     EXPECT_EQ(m.text(1, "Frequenza"), "7210.500");
     EXPECT_EQ(m.value(1, "Modo").toString(), "USB");
     EXPECT_EQ(m.value(0, "Stazione").toString(), "RHC");
@@ -149,7 +149,7 @@ TEST(StationEditor, ALockedDatabaseLosesNothing) {
     }
     QSqlDatabase::removeDatabase(other);
     f.reopen();
-    EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
 }
 
 } // namespace

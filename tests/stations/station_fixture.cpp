@@ -40,7 +40,7 @@ void StationFixture::add(const Station& s) {
 }
 
 int StationFixture::row_named(const QString& name) {
-    ListModel& m = lists.list(ListSpec::Id::Stations);
+    ListModel& m = lists.list(ListLayout::Id::Stations);
     for (int r = 0; r < m.rowCount(); ++r) {
         if (m.value(r, "Stazione").toString() == name) {
             return r;

@@ -28,7 +28,7 @@ struct StationFixture : ReceiverRig {
     explicit StationFixture(const QString& model = QStringLiteral("535"));
 
     void add(const Station& s);
-    void reopen() { lists.reopen(ListSpec::Id::Stations); }
+    void reopen() { lists.reopen(ListLayout::Id::Stations); }
     int row_named(const QString& name);
 
     QTemporaryDir dir;

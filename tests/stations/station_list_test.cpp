@@ -89,7 +89,7 @@ TEST(StationList, DeleteAsksFirst) {
         f.add({9955, "WRMI"});
         f.reopen();
         f.station_list.set_current_row(0);
-        const int id = f.lists.list(ListSpec::Id::Stations).id_at(0);
+        const int id = f.lists.list(ListLayout::Id::Stations).id_at(0);
         f.prompt.answers.enqueue(answer);
         f.station_list.delete_selected();
         ASSERT_EQ(f.prompt.dialogs.size(), 1);
@@ -101,7 +101,7 @@ TEST(StationList, DeleteAsksFirst) {
                                  .arg(id));
         EXPECT_EQ(d.buttons, (QStringList{"Yes", "No"}));
         EXPECT_EQ(d.default_button, 1);
-        EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), answer == 0 ? 1 : 2);
+        EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), answer == 0 ? 1 : 2);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(StationList, NoFilterStaysOnTheStationAndFindFrequencyWalksTheList) {
         f.add({khz, "S"});
     }
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_TRUE(m.open(f.database.station(),
                        "SELECT * FROM tbl_frequency WHERE Frequenza > 7000 ORDER BY Frequenza"));
     EXPECT_TRUE(f.station_list.no_filter_enabled());

@@ -25,7 +25,7 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     f.add({7205.5, "Rádio Clube do Pará", "E-USB", "EXT", "FAST", "ON", "RCP", "22:00", "02:00"});
     f.add({153.25, "LW"});
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     const TextSheet sheet = station_workbook::sheet_of(m);
     ASSERT_EQ(sheet.rows.size(), 4);
     EXPECT_EQ(sheet.rows[0], station_workbook::header());
@@ -76,8 +76,9 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
             EXPECT_FALSE(station_workbook::store(f.database.station(), sheet, replace, &error));
             EXPECT_EQ(error, c.reason);
             f.reopen();
-            ASSERT_EQ(f.lists.list(ListSpec::Id::Stations).rowCount(), 1);
-            EXPECT_EQ(f.lists.list(ListSpec::Id::Stations).value(0, "Stazione").toString(), "RHC");
+            ASSERT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
+            EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).value(0, "Stazione").toString(),
+                      "RHC");
         }
     }
 }
@@ -89,7 +90,7 @@ TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {
     QString error;
     ASSERT_TRUE(station_workbook::store(f.database.station(), sheet, true, &error));
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.value(0, "Stazione").toString(), "No frequency");
     EXPECT_TRUE(m.value(0, "Frequenza").isNull());
@@ -105,7 +106,7 @@ TEST(StationExchange, ExportWholeListThenImportAndMerge) {
     f.add({7205, "RAI"});
     f.add({9955, "WRMI"});
     f.reopen();
-    ListModel& m = f.lists.list(ListSpec::Id::Stations);
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_TRUE(m.open(f.database.station(), "SELECT * FROM tbl_frequency WHERE Frequenza > 9000"));
     StationExchange exchange(f.lists);
     const QString path = f.dir.filePath("out.xls");

@@ -44,14 +44,14 @@ void set_text_colour(QWidget* w, const QColor& colour) {
 }
 
 // The setting buttons, in the order of the value panels above them.
-struct SettingSpec {
+struct SettingButton {
     Field field;
     const char* panel;
     const char* button;
     const char* caption;
     Setting setting;
 };
-constexpr SettingSpec kSettings[] = {
+constexpr SettingButton kSettings[] = {
     {Field::Mode, "p_mode", "btn_mode", "MODE", Setting::Mode},
     {Field::Bandwidth, "p_bandW", "btn_BW", "BW", Setting::Bandwidth},
     {Field::Agc, "p_AGC", "btn_agc", "AGC", Setting::Agc},
@@ -157,20 +157,21 @@ void FrontPanel::build_setting_buttons() {
     };
     QList<PanelButton*> buttons;
     for (int i = 0; i < int(std::size(kSettings)); ++i) {
-        const SettingSpec& spec = kSettings[i];
+        const SettingButton& setting_button = kSettings[i];
         const int x = 14 + i * kColumn;
         QLabel* value =
-            make_label(spec.panel, {x, 118, 66, 20}, Text::Fixed, Qt::AlignCenter, kCyan);
+            make_label(setting_button.panel, {x, 118, 66, 20}, Text::Fixed, Qt::AlignCenter, kCyan);
         value->setAutoFillBackground(true);
         QPalette pal = value->palette();
         pal.setColor(QPalette::Window, QColor(0x06, 0x12, 0x1c));
         value->setPalette(pal);
-        labels_[int(spec.field)] = value;
+        labels_[int(setting_button.field)] = value;
 
-        PanelButton* b = make_button(spec.button, QString::fromLatin1(spec.caption),
-                                     {x, 141, 66, 24}, int(Look::Function));
+        PanelButton* b =
+            make_button(setting_button.button, QString::fromLatin1(setting_button.caption),
+                        {x, 141, 66, 24}, int(Look::Function));
         QMenu* menu = menus[i];
-        const Setting setting = spec.setting;
+        const Setting setting = setting_button.setting;
         connect(b, &PanelButton::pressed, this, [this, b, menu, setting](Qt::MouseButton button) {
             if (button == Qt::LeftButton) {
                 logic_.controls.setting_pressed(setting);

@@ -40,7 +40,7 @@ private:
 
 ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
     : QTableView(parent), model_(model) {
-    setObjectName(QString::fromLatin1(model.spec().grid));
+    setObjectName(QString::fromLatin1(model.layout().grid));
     setModel(new TitleStyle(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,8 +52,8 @@ ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
     const int char_width = fontMetrics().averageCharWidth();
-    for (int c = 0; c < model.spec().columns.size(); ++c) {
-        setColumnWidth(c, model.spec().columns[c].width_chars * char_width + 8);
+    for (int c = 0; c < model.layout().columns.size(); ++c) {
+        setColumnWidth(c, model.layout().columns[c].width_chars * char_width + 8);
     }
     QPalette pal = palette();
     pal.setColor(QPalette::Highlight, selected);

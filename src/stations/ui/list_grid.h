@@ -5,7 +5,7 @@
 class ListModel;
 
 // A list of the main window: read-only, whole rows selected, column widths
-// from the list's spec, the selected row in peach with black text.
+// from the list's layout, the selected row in peach with black text.
 class ListGrid : public QTableView {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ struct ListColumn {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-struct ListSpec {
+struct ListLayout {
     enum class Database { Station, Logbook };
     enum class Id { Stations, Logbook, Timer, Preferred, Spots, Channels };
 
@@ -30,8 +30,8 @@ struct ListSpec {
 };
 
 // The six lists in the order they are (re)opened.
-const QVector<ListSpec>& list_specs();
-const ListSpec& list_spec(ListSpec::Id id);
+const QVector<ListLayout>& list_layouts();
+const ListLayout& list_layout(ListLayout::Id id);
 
 // Display text of a stored value in a column format: "#.000" frequencies
 // (".500" below 1 kHz), "HH:mm" times, "dd.MM.yyyy" dates, "Yes"/"No".

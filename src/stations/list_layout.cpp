@@ -1,4 +1,4 @@
-#include "stations/list_spec.h"
+#include "stations/list_layout.h"
 
 #include <QDate>
 #include <QVariant>
@@ -25,13 +25,13 @@ QVector<ListColumn> station_columns(int language_width) {
 }
 } // namespace
 
-const QVector<ListSpec>& list_specs() {
-    static const QVector<ListSpec> specs{
-        {ListSpec::Id::Stations, ListSpec::Database::Station, "DBGrid1",
+const QVector<ListLayout>& list_layouts() {
+    static const QVector<ListLayout> layouts{
+        {ListLayout::Id::Stations, ListLayout::Database::Station, "DBGrid1",
          QStringLiteral("SELECT * FROM tbl_frequency\nORDER BY frequenza ASC"),
          station_columns(13)},
-        {ListSpec::Id::Logbook,
-         ListSpec::Database::Logbook,
+        {ListLayout::Id::Logbook,
+         ListLayout::Database::Logbook,
          "DBGrid2",
          QStringLiteral("SELECT * FROM tbl_log\nORDER BY data ASC, ora ASC"),
          {{"data", "Date", 12, F::Date, kCentre},
@@ -45,8 +45,8 @@ const QVector<ListSpec>& list_specs() {
           {"report", "report", 10},
           {"qsl_send", "QSL out", 9, F::YesNo},
           {"qsl_rec", "QSL in", 7, F::YesNo}}},
-        {ListSpec::Id::Timer,
-         ListSpec::Database::Station,
+        {ListLayout::Id::Timer,
+         ListLayout::Database::Station,
          "DBGrid3",
          QStringLiteral("SELECT * FROM tbl_timer\nORDER BY start ASC"),
          {{"start", "Start", 10, F::Text, kCentre},
@@ -61,10 +61,10 @@ const QVector<ListSpec>& list_specs() {
           {"agc", "AGC", 10, F::Text, kCentre},
           {"relais", "Relais", 10, F::Text, kCentre},
           {"radio", "Radio", 15}}},
-        {ListSpec::Id::Preferred, ListSpec::Database::Station, "DBGrid4",
+        {ListLayout::Id::Preferred, ListLayout::Database::Station, "DBGrid4",
          QStringLiteral("SELECT * FROM tbl_pref1\nORDER BY frequenza ASC"), station_columns(13)},
-        {ListSpec::Id::Spots,
-         ListSpec::Database::Station,
+        {ListLayout::Id::Spots,
+         ListLayout::Database::Station,
          "DBGrid_spots",
          QStringLiteral("SELECT * FROM tbl_spotter"),
          {{"From", "From", 10},
@@ -74,8 +74,8 @@ const QVector<ListSpec>& list_specs() {
           {"Time", "Time", 7, F::Text, kCentre},
           {"Locator", "Locator", 7, F::Text, kCentre}},
          false},
-        {ListSpec::Id::Channels,
-         ListSpec::Database::Station,
+        {ListLayout::Id::Channels,
+         ListLayout::Database::Station,
          "dbGrids_channel",
          QStringLiteral("SELECT * FROM tbl_channel\nORDER BY ID ASC"),
          {{"ID", "Channel", 7},
@@ -90,16 +90,16 @@ const QVector<ListSpec>& list_specs() {
           {"Atten", "Atten", 10},
           {"AGC", "AGC", 10}}},
     };
-    return specs;
+    return layouts;
 }
 
-const ListSpec& list_spec(ListSpec::Id id) {
-    for (const ListSpec& s : list_specs()) {
+const ListLayout& list_layout(ListLayout::Id id) {
+    for (const ListLayout& s : list_layouts()) {
         if (s.id == id) {
             return s;
         }
     }
-    return list_specs().front();
+    return list_layouts().front();
 }
 
 QString format_value(const QVariant& value, ListColumn::Format format) {
