@@ -142,20 +142,19 @@ bool DatabaseMaintenance::compact() {
     const QString temporary = compact_file();
     QString why;
     // A leftover from an earlier run is not ours to overwrite.
-    bool ok = !QFile::exists(temporary) &&
-              copy_database(lists_.database().station(), temporary, &why) &&
-              is_station_database(temporary, &why);
+    bool ok = !QFile::exists(temporary);
     if (ok) {
-        lists_.database().close();
-        ok = replace_file(temporary, lists_.database().files().station, &why);
-        reopen_all();
-    } else if (QFile::exists(temporary) && why.isEmpty() == false) {
-        QFile::remove(temporary); // our own unfinished copy
+        ok = copy_database(lists_.database().station(), temporary, &why) &&
+             is_station_database(temporary, &why);
+        if (ok) {
+            lists_.database().close();
+            ok = replace_file(temporary, lists_.database().files().station, &why);
+            reopen_all();
+        }
+        QFile::remove(temporary); // our own copy, if it is still there
     }
-    if (ok) {
-        say(QStringLiteral("Database compact success !"), false);
-    } else {
-        say(QStringLiteral("ERROR!\r\n The database was not compacted!"), true);
-    }
+    say(ok ? QStringLiteral("Database compact success !")
+           : QStringLiteral("ERROR!\r\n The database was not compacted!"),
+        !ok);
     return ok;
 }

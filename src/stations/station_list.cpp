@@ -115,6 +115,12 @@ bool StationList::find_frequency(const QString& display_text) {
     return true;
 }
 
+void StationList::tune_remembered() {
+    if (!remembered_frequency_.isEmpty() && locate_remembered()) {
+        tune_selected();
+    }
+}
+
 void StationList::go_to_id(int id) {
     const int row = model().row_of_id(id);
     if (row >= 0) {

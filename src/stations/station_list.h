@@ -44,6 +44,9 @@ public:
     // Goes to the first row with that frequency text whose name starts with
     // the name; false when there is none.
     bool locate_remembered();
+    // After the new-station dialog: tunes the station just saved, or after
+    // Quit the one tuned last, if the list has it.
+    void tune_remembered();
     // Goes to the row with that ID, if the list has it.
     void go_to_id(int id);
 

@@ -10,6 +10,13 @@
 
 namespace {
 
+// A program folder whose settings name no serial port.
+void write_portless_settings(const QTemporaryDir& dir, const QByteArray& radio_keys) {
+    QFile ini(dir.filePath("sondrel.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Radio]\n" + radio_keys + "ComPort=/nonexistent/port\n");
+}
+
 const QStringList kClosing{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"};
 
 struct Case {
@@ -84,11 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
     QTemporaryDir dir;
-    QFile ini(dir.filePath("sondrel.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n");
-    ini.close();
+    write_portless_settings(dir, "model=535\n");
     ASSERT_TRUE(prepare_databases(dir.path()));
+    QFile ini(dir.filePath("sondrel.ini"));
 
     QProcess sondrel;
     ASSERT_TRUE(start_sondrel(sondrel, {"--home", dir.path()}));
@@ -128,10 +133,7 @@ namespace {
 // Stopped while it tells the user a database is missing: it ends, code 0.
 TEST(SondrelProcessFaults, SignalDuringTheDatabaseMessageEndsTheProgram) {
     QTemporaryDir dir;
-    QFile ini(dir.filePath("sondrel.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Radio]\nComPort=/nonexistent/port\n");
-    ini.close();
+    write_portless_settings(dir, "");
     QProcess sondrel;
     ASSERT_TRUE(start_sondrel(sondrel, {"--home", dir.path()}));
     wait_until([] { return false; }, 800);

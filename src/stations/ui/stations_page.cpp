@@ -77,10 +77,7 @@ void StationsPage::new_station() {
     StationDialog dialog(*editor, this);
     dialog.exec();
     set_translucent(false);
-    // After a save this tunes the new station; after Quit the one tuned last.
-    if (!logic_.remembered_frequency().isEmpty() && logic_.locate_remembered()) {
-        logic_.tune_selected();
-    }
+    logic_.tune_remembered();
 }
 
 void StationsPage::edit_station() {
