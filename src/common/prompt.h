@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,12 @@ inline TaskDialog yes_no_warning(const QString& instruction, const QString& cont
     d.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
     d.default_button = 1;
     return d;
+}
+
+// A chosen file name given the extension of its filter when it has none; an
+// empty name (cancelled) stays empty.
+inline QString with_default_suffix(const QString& path, const QString& suffix) {
+    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + u'.' + suffix;
 }
 
 class Prompt {

@@ -13,8 +13,8 @@ namespace {
 const char* const kColumns[] = {"Frequenza", "Stazione", "Call",   "Tipo",  "Nazione",
                                 "Lingua",    "B_time",   "E_time", "Notes", "Modo",
                                 "BWidth",    "Atten",    "AGC"};
-constexpr int kStartTime = 6;
-constexpr int kEndTime = 7;
+constexpr int kStartTime = station_sheet::kStartTime;
+constexpr int kEndTime = station_sheet::kEndTime;
 
 // A time cell as "HH:mm"; also taken: "H:mm" and seconds.
 std::optional<QString> time_text(const QString& cell) {
@@ -28,15 +28,8 @@ std::optional<QString> time_text(const QString& cell) {
 }
 } // namespace
 
-const QStringList& header() {
-    static const QStringList h{"Frequency", "Station",   "Call",    "Type",  "Country",
-                               "Language",  "StartTime", "EndTime", "Notes", "Mode",
-                               "BWidth",    "Atten",     "AGC"};
-    return h;
-}
-
 TextSheet sheet_of(const ListModel& stations) {
-    TextSheet sheet{QStringLiteral("Stations"), {header()}};
+    TextSheet sheet{station_sheet::kSheetName, {station_sheet::header()}};
     for (int r = 0; r < stations.rowCount(); ++r) {
         QStringList row;
         const QVariant khz = stations.value(r, QStringLiteral("Frequenza"));
@@ -103,7 +96,11 @@ bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error
         q.addBindValue(khz);
         for (int c = 1; c < 13; ++c) {
             QString text = cell(c);
-            if ((c == kStartTime || c == kEndTime) && !text.trimmed().isEmpty()) {
+            // A schedule without a time gives ":" (empty hours and minutes).
+            if ((c == kStartTime || c == kEndTime) &&
+                (text.trimmed().isEmpty() || text.trimmed() == u':')) {
+                text.clear();
+            } else if (c == kStartTime || c == kEndTime) {
                 const auto time = time_text(text);
                 if (!time) {
                     return fail(QStringLiteral("%1: the time \"%2\" is not a time HH:mm")

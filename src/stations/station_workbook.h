@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbook/station_sheet.h"
 #include "workbook/xls_writer.h"
 
 #include <QSqlDatabase>
@@ -10,8 +11,6 @@ class ListModel;
 // The station workbook: one sheet "Stations", a header row and one row per
 // station, 13 text columns from Frequency to AGC.
 namespace station_workbook {
-
-const QStringList& header();
 
 // The sheet of a station list, in its order.
 TextSheet sheet_of(const ListModel& stations);

@@ -28,7 +28,7 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     ListModel& m = f.lists.list(ListLayout::Id::Stations);
     const TextSheet sheet = station_workbook::sheet_of(m);
     ASSERT_EQ(sheet.rows.size(), 4);
-    EXPECT_EQ(sheet.rows[0], station_workbook::header());
+    EXPECT_EQ(sheet.rows[0], station_sheet::header());
     EXPECT_EQ(sheet.rows[1][0], "153.25");
     EXPECT_EQ(sheet.rows[2][0], "7205.5");
     EXPECT_EQ(sheet.rows[3][0], "9955");

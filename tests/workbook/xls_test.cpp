@@ -1,3 +1,4 @@
+#include "support/xlrd_reader.h"
 #include "workbook/xls_reader.h"
 #include "workbook/xls_writer.h"
 
@@ -57,25 +58,13 @@ TEST(XlsWorkbook, IndependentReadersSeeEveryCell) {
     QString error;
     ASSERT_TRUE(write_xls(path, {written}, &error));
 
-    if (!QFile::exists("/usr/bin/python3")) {
+    const auto rows = rows_read_by_xlrd(path, &error);
+    if (!rows) {
         GTEST_SKIP() << "/usr/bin/python3 is not installed";
     }
-    QProcess xlrd;
-    xlrd.start("/usr/bin/python3",
-               {"-c",
-                "import json,sys,xlrd; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0);"
-                "print(json.dumps([s.row_values(r) for r in range(s.nrows)]))",
-                path});
-    ASSERT_TRUE(xlrd.waitForFinished(30000));
-    ASSERT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(xlrd.readAllStandardOutput()).array();
-    ASSERT_EQ(rows.size(), written.rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells;
-        for (const auto& v : rows[r].toArray()) {
-            cells.append(v.toString());
-        }
-        ASSERT_EQ(cells, written.rows[r]) << "xlrd row " << r;
+    ASSERT_EQ(rows->size(), written.rows.size()) << error.toStdString();
+    for (int r = 0; r < rows->size(); ++r) {
+        ASSERT_EQ((*rows)[r], written.rows[r]) << "xlrd row " << r;
     }
 
     const QString ssconvert = QStandardPaths::findExecutable("ssconvert");

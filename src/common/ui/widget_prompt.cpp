@@ -23,7 +23,7 @@ QMessageBox::Icon to_icon(PromptIcon icon) {
 
 int WidgetPrompt::task(const TaskDialog& dialog) {
     QMessageBox box(parent_);
-    box.setWindowTitle(QStringLiteral("Sondrel"));
+    box.setWindowTitle(title_);
     box.setIcon(to_icon(dialog.icon));
     box.setText(dialog.instruction);
     box.setInformativeText(dialog.content);
@@ -44,12 +44,38 @@ void WidgetPrompt::beep() {
     QApplication::beep();
 }
 
+namespace {
+// The extension of a filter such as "Backup file (*.sdn)".
+QString suffix_of(const QString& filter) {
+    const qsizetype star = filter.indexOf(QLatin1String("*."));
+    if (star < 0) {
+        return {};
+    }
+    QString suffix = filter.mid(star + 2);
+    suffix.truncate(suffix.indexOf(u')') >= 0 ? suffix.indexOf(u')') : suffix.size());
+    return suffix.section(u' ', 0, 0);
+}
+
+QString chosen(QFileDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+} // namespace
+
 QString WidgetPrompt::open_file(const QString& title, const QString& filter,
                                 const QString& folder) {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    QFileDialog dialog(parent_, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return chosen(dialog);
 }
 
 QString WidgetPrompt::save_file(const QString& title, const QString& filter,
                                 const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent_, title, proposed, filter);
+    // Asks before overwriting, and gives a bare name the filter's extension.
+    QFileDialog dialog(parent_, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix_of(filter));
+    return chosen(dialog);
 }

@@ -8,7 +8,8 @@ class QWidget;
 // file dialogs, all parented to the main window.
 class WidgetPrompt final : public Prompt {
 public:
-    explicit WidgetPrompt(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit WidgetPrompt(QWidget* parent = nullptr, QString title = QStringLiteral("Sondrel"))
+        : parent_(parent), title_(std::move(title)) {}
     void set_parent(QWidget* parent) { parent_ = parent; }
 
     int task(const TaskDialog& dialog) override;
@@ -19,4 +20,5 @@ public:
 
 private:
     QWidget* parent_;
+    QString title_;
 };

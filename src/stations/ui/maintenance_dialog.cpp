@@ -5,17 +5,10 @@
 #include "stations/station_exchange.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QString with_extension(const QString& path, const char* extension) {
-    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + QLatin1String(extension) : path;
-}
-} // namespace
 
 MaintenanceDialog::MaintenanceDialog(StationExchange& exchange, DatabaseMaintenance& maintenance,
                                      Prompt& prompt, const QString& folder, QWidget* parent)
@@ -55,7 +48,7 @@ MaintenanceDialog::MaintenanceDialog(StationExchange& exchange, DatabaseMaintena
                     QStringLiteral("Save Sondrel database"), QStringLiteral("Backup file (*.sdn)"),
                     QDir(folder_).filePath(maintenance_.proposed_backup_name()));
                 if (!path.isEmpty()) {
-                    maintenance_.backup(with_extension(path, "sdn"));
+                    maintenance_.backup(with_default_suffix(path, QStringLiteral("sdn")));
                 }
             });
     connect(button(care, "btn_restore", QStringLiteral("Database restore")), &QPushButton::clicked,
@@ -102,7 +95,7 @@ void MaintenanceDialog::export_workbook() {
     }
     set_busy(true);
     QString error;
-    tell(exchange_.export_to(with_extension(path, "xls"), &error), error);
+    tell(exchange_.export_to(with_default_suffix(path, QStringLiteral("xls")), &error), error);
     progress_->clear();
     set_busy(false);
 }

@@ -1,0 +1,55 @@
+#include "common/ui/widget_prompt.h"
+#include "converter/command_line.h"
+#include "converter/sondmorph.h"
+#include "converter/ui/sondmorph_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+QString program_folder(const SondmorphOptions& options) {
+    return options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home;
+}
+
+QStringList arguments_of(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const SondmorphOptions options = parse_sondmorph_options(arguments_of(argc, argv));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (options.help) {
+        out << sondmorph_usage();
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        err << "sondmorph: " << options.error << '\n' << sondmorph_usage();
+        return 2;
+    }
+    if (options.format) {
+        QCoreApplication app(argc, argv);
+        QLocale::setDefault(QLocale::c());
+        return run_conversion(options, program_folder(options), out, err);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sondmorph"));
+    // Numbers and times are written with "." and ":" whatever the user's locale.
+    QLocale::setDefault(QLocale::c());
+    WidgetPrompt prompt(nullptr, QStringLiteral("Sondmorph"));
+    Sondmorph logic(prompt, program_folder(options), QDir::currentPath());
+    SondmorphWindow window(logic);
+    prompt.set_parent(&window);
+    logic.load_code_lists();
+    window.show();
+    return app.exec();
+}

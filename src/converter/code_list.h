@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// A code list of the converter: country.dat, broadcast.dat or site.dat. Each
+// line after the first (a heading) holds a code in characters 1 to 3 and a
+// name from character 4 to a width of its own.
+class CodeList {
+public:
+    // The name columns end at character 38 (countries), 53 (broadcasters) and
+    // 33 (transmitter sites).
+    static constexpr int kCountryNameEnd = 38;
+    static constexpr int kBroadcasterNameEnd = 53;
+    static constexpr int kSiteNameEnd = 33;
+
+    CodeList() = default;
+    // The list of a file's lines, the heading first.
+    static CodeList from_lines(const QStringList& lines, int name_end);
+    // The list of a file, or nothing with *error when it cannot be read.
+    static std::optional<CodeList> load(const QString& path, int name_end, QString* error);
+
+    // The name of a code compared exactly (case matters); when several lines
+    // carry the code, the last of them. Nothing for an unknown code.
+    std::optional<QString> name_of(const QString& code) const;
+    int size() const { return int(names_.size()); }
+
+private:
+    QHash<QString, QString> names_;
+};

@@ -1,0 +1,153 @@
+#include "converter/command_line.h"
+
+#include "common/prompt.h"
+#include "converter/sondmorph.h"
+
+#include <QTextStream>
+
+using schedule_converter::Format;
+
+namespace {
+
+// The Prompt of a run without a window: messages go to the error stream,
+// there is nobody to ask.
+class StreamPrompt final : public Prompt {
+public:
+    explicit StreamPrompt(QTextStream& err) : err_(err) {}
+    int task(const TaskDialog& dialog) override {
+        err_ << "sondmorph: " << dialog.instruction << '\n';
+        err_.flush();
+        return dialog.default_button;
+    }
+    void beep() override {}
+    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+    QString save_file(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& err_;
+};
+
+// The choice of a group named without regard to case, as the group writes it.
+std::optional<QString> choice(const QStringList& choices, const QString& given) {
+    for (const QString& c : choices) {
+        if (c.compare(given, Qt::CaseInsensitive) == 0) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* format_name(Format format) {
+    switch (format) {
+    case Format::EiBi:
+        return "EiBi";
+    case Format::Hfcc:
+        return "HFCC";
+    case Format::SwSkeds:
+        return "SWSkeds";
+    }
+    return "";
+}
+
+} // namespace
+
+QString sondmorph_usage() {
+    return QStringLiteral(
+        "usage: sondmorph [--home DIR]\n"
+        "       sondmorph --eibi|--hfcc|--swskeds FILE --out FILE.xls\n"
+        "                 [--mode AM|LSB|USB|CW|RTTY|FM] [--bw WIDE|INTER|NARR|AUX]\n"
+        "                 [--agc SLOW|FAST|OFF] [--home DIR]\n"
+        "Without a schedule option it opens its window. With one it converts the\n"
+        "schedule, looks up the codes in country.dat, broadcast.dat and site.dat of\n"
+        "the program folder (or DIR) and writes the workbook, replacing the file.\n");
+}
+
+SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
+    SondmorphOptions o;
+    struct Choice {
+        const char* option;
+        const QStringList& choices;
+        QString* target;
+    };
+    const Choice choices[] = {
+        {"--mode", schedule_converter::mode_choices(), &o.defaults.mode},
+        {"--bw", schedule_converter::bandwidth_choices(), &o.defaults.bandwidth},
+        {"--agc", schedule_converter::agc_choices(), &o.defaults.agc},
+    };
+    const std::pair<const char*, Format> formats[] = {
+        {"--eibi", Format::EiBi}, {"--hfcc", Format::Hfcc}, {"--swskeds", Format::SwSkeds}};
+
+    for (qsizetype i = 0; i < arguments.size() && o.error.isEmpty(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            o.error = QStringLiteral("unknown or incomplete option \"%1\"").arg(a);
+            break;
+        }
+        const QString value = arguments[++i];
+        bool known = false;
+        if (a == QLatin1String("--home")) {
+            o.home = value;
+            known = true;
+        } else if (a == QLatin1String("--out")) {
+            o.output = value;
+            known = true;
+        }
+        for (const auto& [name, format] : formats) {
+            if (a == QLatin1String(name)) {
+                if (o.format) {
+                    o.error = QStringLiteral("give one schedule, --eibi, --hfcc or --swskeds");
+                }
+                o.format = format;
+                o.input = value;
+                known = true;
+            }
+        }
+        for (const Choice& c : choices) {
+            if (a == QLatin1String(c.option)) {
+                const auto picked = choice(c.choices, value);
+                if (!picked) {
+                    o.error = QStringLiteral("%1 takes one of %2, not \"%3\"")
+                                  .arg(a, c.choices.join(u' '), value);
+                } else {
+                    *c.target = *picked;
+                }
+                known = true;
+            }
+        }
+        if (!known) {
+            o.error = QStringLiteral("unknown option \"%1\"").arg(a);
+        }
+    }
+    if (o.error.isEmpty() && o.format && o.output.isEmpty()) {
+        o.error = QStringLiteral("--out FILE.xls is missing");
+    }
+    if (o.error.isEmpty() && !o.format && !o.output.isEmpty()) {
+        o.error = QStringLiteral("--out needs a schedule: --eibi, --hfcc or --swskeds FILE");
+    }
+    return o;
+}
+
+int run_conversion(const SondmorphOptions& options, const QString& folder, QTextStream& out,
+                   QTextStream& err) {
+    StreamPrompt prompt(err);
+    Sondmorph sondmorph(prompt, folder, folder);
+    sondmorph.load_code_lists();
+    const auto& d = options.defaults;
+    sondmorph.set_defaults(int(schedule_converter::mode_choices().indexOf(d.mode)),
+                           int(schedule_converter::bandwidth_choices().indexOf(d.bandwidth)),
+                           int(schedule_converter::agc_choices().indexOf(d.agc)));
+    QString error;
+    if (!sondmorph.convert_file(*options.format, options.input, &error) ||
+        !sondmorph.save_to(options.output, &error)) {
+        err << "sondmorph: " << error << '\n';
+        return 1;
+    }
+    out << "sondmorph: " << sondmorph.table().size() - 1 << " stations from "
+        << format_name(*options.format) << " schedule " << options.input << " written to "
+        << options.output << " (" << d.mode << ", " << d.bandwidth << ", AGC " << d.agc << ")\n";
+    return 0;
+}

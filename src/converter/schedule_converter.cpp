@@ -1,0 +1,287 @@
+#include "converter/schedule_converter.h"
+
+#include "converter/schedule_text.h"
+#include "workbook/station_sheet.h"
+
+namespace schedule_converter {
+
+namespace {
+
+using schedule_text::field;
+namespace sheet = station_sheet;
+
+struct Schedule {
+    QString frequency, station, call, country, language, start, end, notes;
+};
+
+QStringList row_of(const Schedule& s, const Defaults& d) {
+    QStringList row(sheet::kColumnCount);
+    row[sheet::kFrequency] = s.frequency;
+    row[sheet::kStation] = s.station;
+    row[sheet::kCall] = s.call;
+    row[sheet::kType] = QStringLiteral("BROADCAST");
+    row[sheet::kCountry] = s.country;
+    row[sheet::kLanguage] = s.language;
+    row[sheet::kStartTime] = s.start;
+    row[sheet::kEndTime] = s.end;
+    row[sheet::kNotes] = s.notes;
+    row[sheet::kMode] = d.mode;
+    row[sheet::kBWidth] = d.bandwidth;
+    row[sheet::kAtten] = QStringLiteral("OFF");
+    row[sheet::kAgc] = d.agc;
+    return row;
+}
+
+// Remarks, then the power, then the azimuth; HFCC puts two blanks before the
+// azimuth, SWSkeds one.
+QString notes_of(const QString& notes, const QString& power, const QString& azimuth,
+                 QLatin1StringView azimuth_lead) {
+    QString text = notes;
+    if (!text.trimmed().isEmpty() && !power.isEmpty()) {
+        text += QLatin1String("  * ");
+    }
+    if (!power.isEmpty()) {
+        text += QLatin1String("Power= ") + power;
+    }
+    if (!azimuth.isEmpty()) {
+        text += azimuth_lead + QLatin1String("* Azimuth= ") + azimuth;
+    }
+    return text;
+}
+
+// Fixed-column schedules: six heading lines dropped, the seventh not
+// converted either; comment lines (";") are headings wherever they stand.
+template <typename RowOf>
+Rows fixed_column_rows(const QStringList& lines, const Progress& progress, RowOf row_of_line) {
+    constexpr int kFirstDataLine = 7;
+    Rows rows;
+    const int total = int(lines.size()) - kFirstDataLine;
+    for (int i = kFirstDataLine; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u';')) {
+            rows.append(row_of_line(lines[i]));
+        }
+        if (progress) {
+            progress(i - kFirstDataLine + 1, total);
+        }
+    }
+    return rows;
+}
+
+// NASWA's CSV gives times as "0100", sometimes with the leading zero lost or
+// already with a colon.
+QString csv_time(QString text) {
+    text.remove(u':');
+    text = text.trimmed();
+    if (!text.isEmpty() && text.size() < 4) {
+        text = text.rightJustified(4, u'0');
+    }
+    return time_text(text);
+}
+
+bool is_swskeds_csv(const QStringList& lines) {
+    return !lines.isEmpty() &&
+           lines.first().trimmed().startsWith(QLatin1String("Frequency,"), Qt::CaseInsensitive);
+}
+
+Rows swskeds_csv_rows(const QStringList& lines, const Defaults& defaults,
+                      const Progress& progress) {
+    const QStringList header = split_csv_line(lines.first());
+    const auto column = [&header](QLatin1StringView name) {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (header[i].compare(name, Qt::CaseInsensitive) == 0) {
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    const int frequency = column(QLatin1String("Frequency"));
+    const int station = column(QLatin1String("Station"));
+    const int on = column(QLatin1String("On"));
+    const int off = column(QLatin1String("Off"));
+    const int language = column(QLatin1String("Language"));
+    const int site = column(QLatin1String("Site"));
+    const int country = column(QLatin1String("TX_Country"));
+    const int notes = column(QLatin1String("Notes"));
+    const int power = column(QLatin1String("Pwr"));
+    const int azimuth = column(QLatin1String("Azi"));
+
+    Rows rows;
+    const int total = int(lines.size()) - 1;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList fields = split_csv_line(lines[i]);
+        const auto at = [&fields](int c) {
+            return c >= 0 && c < fields.size() ? fields[c] : QString();
+        };
+        Schedule s;
+        s.frequency = at(frequency);
+        s.station = at(station);
+        s.call = at(site);
+        s.country = at(country);
+        s.language = at(language);
+        s.start = csv_time(at(on));
+        s.end = csv_time(at(off));
+        s.notes = notes_of(at(notes), at(power), at(azimuth), QLatin1String(" "));
+        rows.append(row_of(s, defaults));
+        if (progress) {
+            progress(i, total);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+const QStringList& mode_choices() {
+    static const QStringList c{"AM", "LSB", "USB", "CW", "RTTY", "FM"};
+    return c;
+}
+
+const QStringList& bandwidth_choices() {
+    static const QStringList c{"WIDE", "INTER", "NARR", "AUX"};
+    return c;
+}
+
+const QStringList& agc_choices() {
+    static const QStringList c{"SLOW", "FAST", "OFF"};
+    return c;
+}
+
+const QStringList& empty_table_header() {
+    static const QStringList h{"Frequency", "Station", "Call", "Type",   "Country", "Language",
+                               "Times",     "Notes",   "Mode", "BWidth", "Atten",   "AGC"};
+    return h;
+}
+
+QString time_text(const QString& hhmm) {
+    return (hhmm.left(2) + u':' + hhmm.mid(2, 2)).trimmed();
+}
+
+Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
+    Rows rows;
+    rows.reserve(lines.size());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(u';');
+        const auto at = [&fields](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
+        const QString span = at(2);
+        Schedule s;
+        s.frequency = at(1);
+        s.start = time_text(span.mid(0, 4));
+        s.end = time_text(span.mid(5, 4));
+        s.country = at(4);
+        s.station = at(5);
+        s.notes = at(8);
+        s.call = QStringLiteral("-");
+        rows.append(row_of(s, defaults));
+    }
+    return rows;
+}
+
+Rows hfcc_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
+    return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
+        Schedule s;
+        s.frequency = field(line, 1, 6);
+        s.start = time_text(field(line, 6, 10));
+        s.end = time_text(field(line, 11, 15));
+        s.call = field(line, 48, 50);
+        s.language = field(line, 102, 112);
+        s.country = field(line, 113, 116);
+        s.station = field(line, 117, 120);
+        s.notes = notes_of(field(line, 151, 159), field(line, 51, 55), field(line, 56, 63),
+                           QLatin1String("  "));
+        return row_of(s, defaults);
+    });
+}
+
+Rows swskeds_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
+    if (is_swskeds_csv(lines)) {
+        return swskeds_csv_rows(lines, defaults, progress);
+    }
+    return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
+        Schedule s;
+        s.frequency = field(line, 1, 8);
+        s.station = field(line, 10, 30);
+        s.start = time_text(field(line, 31, 35));
+        s.end = time_text(field(line, 36, 40));
+        s.language = field(line, 41, 51);
+        s.call = field(line, 52, 62);
+        s.country = field(line, 63, 73);
+        s.notes = notes_of(field(line, 93, 103), field(line, 104, 107), field(line, 108, 111),
+                           QLatin1String(" "));
+        return row_of(s, defaults);
+    });
+}
+
+void tidy_rows(Rows& rows) {
+    for (QStringList& row : rows) {
+        for (int c : {int(sheet::kStartTime), int(sheet::kEndTime)}) {
+            if (row[c].trimmed() == QLatin1String("24:00")) {
+                row[c] = QStringLiteral("23:59");
+            }
+        }
+    }
+    rows.removeIf(
+        [](const QStringList& row) { return row[sheet::kFrequency].trimmed().isEmpty(); });
+}
+
+void lookup_code(Rows& rows, int column, const CodeList& list) {
+    for (QStringList& row : rows) {
+        if (const auto name = list.name_of(row[column])) {
+            row[column] = *name;
+        }
+    }
+}
+
+Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
+             const CodeLists& lists, const Progress& progress) {
+    Rows rows;
+    switch (format) {
+    case Format::EiBi:
+        rows = eibi_rows(lines, defaults);
+        break;
+    case Format::Hfcc:
+        rows = hfcc_rows(lines, defaults, progress);
+        break;
+    case Format::SwSkeds:
+        rows = swskeds_rows(lines, defaults, progress);
+        break;
+    }
+    tidy_rows(rows);
+    lookup_code(rows, sheet::kCountry, lists.countries);
+    if (format != Format::EiBi) {
+        lookup_code(rows, sheet::kStation, lists.broadcasters);
+    }
+    if (format == Format::Hfcc) {
+        lookup_code(rows, sheet::kCall, lists.sites);
+    }
+    return rows;
+}
+
+QStringList split_csv_line(const QString& line) {
+    QStringList fields;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                current += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields.append(current.trimmed());
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    fields.append(current.trimmed());
+    return fields;
+}
+
+} // namespace schedule_converter

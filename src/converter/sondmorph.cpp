@@ -1,0 +1,153 @@
+#include "converter/sondmorph.h"
+
+#include "common/prompt.h"
+#include "converter/schedule_text.h"
+#include "workbook/station_sheet.h"
+#include "workbook/xls_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace schedule_converter;
+
+namespace {
+const QString kScheduleTitle = QStringLiteral("Open");
+const QString kEibiFilter = QStringLiteral("Excel file .csv (*.csv)");
+const QString kTextFilter = QStringLiteral("Text file .txt) (*.txt)");
+constexpr int kMaxPathLength = 255;
+} // namespace
+
+Sondmorph::Sondmorph(Prompt& prompt, QString folder, QString open_folder, QObject* parent)
+    : QObject(parent), prompt_(prompt), folder_(std::move(folder)),
+      open_folder_(std::move(open_folder)), table_{empty_table_header()} {}
+
+void Sondmorph::load_code_lists() {
+    struct Wanted {
+        const char* file;
+        int name_end;
+        CodeList* list;
+    };
+    const Wanted wanted[] = {
+        {"country.dat", CodeList::kCountryNameEnd, &lists_.countries},
+        {"broadcast.dat", CodeList::kBroadcasterNameEnd, &lists_.broadcasters},
+        {"site.dat", CodeList::kSiteNameEnd, &lists_.sites},
+    };
+    for (const Wanted& w : wanted) {
+        const QString path = QDir(folder_).filePath(QLatin1String(w.file));
+        QString error;
+        if (!QFileInfo::exists(path)) {
+            TaskDialog d;
+            d.icon = PromptIcon::Error;
+            d.instruction = QStringLiteral("Error: %1 not found ...").arg(QLatin1String(w.file));
+            prompt_.task(d);
+        } else if (const auto list = CodeList::load(path, w.name_end, &error)) {
+            *w.list = *list;
+        } else {
+            tell_error(error);
+        }
+    }
+}
+
+void Sondmorph::set_defaults(int mode, int bandwidth, int agc) {
+    const auto pick = [](const QStringList& choices, int i) {
+        return choices.value(i, choices.first());
+    };
+    defaults_.mode = pick(mode_choices(), mode);
+    defaults_.bandwidth = pick(bandwidth_choices(), bandwidth);
+    defaults_.agc = pick(agc_choices(), agc);
+}
+
+void Sondmorph::convert_eibi() {
+    convert_chosen(Format::EiBi);
+}
+
+void Sondmorph::convert_hfcc() {
+    convert_chosen(Format::Hfcc);
+}
+
+void Sondmorph::convert_swskeds() {
+    convert_chosen(Format::SwSkeds);
+}
+
+void Sondmorph::convert_chosen(Format format) {
+    // The table is emptied first: cancelling leaves the header alone.
+    table_ = {station_sheet::header()};
+    emit table_changed();
+    const QString path = prompt_.open_file(
+        kScheduleTitle, format == Format::EiBi ? kEibiFilter : kTextFilter, open_folder_);
+    if (path.isEmpty()) {
+        return;
+    }
+    open_folder_ = QFileInfo(path).absolutePath();
+    QString error;
+    if (!convert_file(format, path, &error)) {
+        tell_error(error);
+    }
+}
+
+bool Sondmorph::convert_file(Format format, const QString& path, QString* error) {
+    set_busy(true);
+    table_ = {station_sheet::header()};
+    bool ok = false;
+    if (const auto lines = schedule_text::read_lines(path, error)) {
+        emit progress(0, int(lines->size()));
+        const Rows rows = convert(format, *lines, defaults_, lists_,
+                                  [this](int done, int total) { emit progress(done, total); });
+        table_.append(rows);
+        ok = true;
+    }
+    emit table_changed();
+    set_busy(false);
+    return ok;
+}
+
+void Sondmorph::save_workbook() {
+    const QString path = with_default_suffix(
+        prompt_.save_file(QStringLiteral("Save As"), QStringLiteral("Excel2003  (*.xls)"), folder_),
+        QStringLiteral("xls"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        prompt_.task(yes_no_warning(QStringLiteral("File %1 already exists").arg(path),
+                                    QStringLiteral("Ok to overwrite ?"))) != 0) {
+        return;
+    }
+    QString error;
+    if (!save_to(path, &error)) {
+        tell_error(error);
+    }
+}
+
+bool Sondmorph::save_to(const QString& path, QString* error) {
+    if (path.size() > kMaxPathLength) {
+        *error = QStringLiteral("The file name is longer than %1 characters.").arg(kMaxPathLength);
+        return false;
+    }
+    set_busy(true);
+    emit progress(0, int(table_.size()));
+    const bool ok = write_xls(path, {TextSheet{station_sheet::kSheetName, table_}}, error);
+    emit progress(int(table_.size()), int(table_.size()));
+    set_busy(false);
+    return ok;
+}
+
+void Sondmorph::clear() {
+    table_.clear();
+    emit table_changed();
+}
+
+void Sondmorph::set_busy(bool busy) {
+    busy_ = busy;
+    if (!busy) {
+        emit progress(0, 0);
+    }
+    emit busy_changed(busy);
+}
+
+void Sondmorph::tell_error(const QString& error) {
+    TaskDialog d;
+    d.icon = PromptIcon::Error;
+    d.instruction = error;
+    prompt_.task(d);
+}

@@ -1,0 +1,135 @@
+// The published schedules of the shared data folder, converted as a user
+// would convert them. Skipped where that folder is not present.
+#include "converter/schedule_converter.h"
+#include "converter/schedule_text.h"
+#include "workbook/station_sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace schedule_converter;
+namespace sheet = station_sheet;
+
+namespace {
+
+const QString kSchedules = QStringLiteral(SONDREL_SOURCE_DIR "/../shared/data/schedules");
+
+QStringList lines_of(const QString& relative) {
+    QString error;
+    const auto lines = schedule_text::read_lines(kSchedules + u'/' + relative, &error);
+    EXPECT_TRUE(lines) << error.toStdString();
+    return lines.value_or(QStringList());
+}
+
+CodeList code_list(const QString& relative, int name_end) {
+    QString error;
+    const auto list = CodeList::load(kSchedules + u'/' + relative, name_end, &error);
+    EXPECT_TRUE(list) << error.toStdString();
+    return list.value_or(CodeList());
+}
+
+// HFCC's own tables serve as the three code lists.
+CodeLists hfcc_tables() {
+    return {code_list("hfcc/a26allx2/admin.txt", CodeList::kCountryNameEnd),
+            code_list("hfcc/a26allx2/broadcas.txt", CodeList::kBroadcasterNameEnd),
+            code_list("hfcc/a26allx2/site.txt", CodeList::kSiteNameEnd)};
+}
+
+const QStringList* find_row(const Rows& rows, const QString& frequency, const QString& start,
+                            int column, const QString& text) {
+    for (const QStringList& row : rows) {
+        if (row[sheet::kFrequency] == frequency && row[sheet::kStartTime] == start &&
+            row[column] == text) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void expect_well_formed(const Rows& rows) {
+    for (const QStringList& row : rows) {
+        ASSERT_EQ(row.size(), sheet::kColumnCount);
+        ASSERT_FALSE(row[sheet::kFrequency].trimmed().isEmpty());
+        ASSERT_FALSE(row[sheet::kFrequency].startsWith(u';')) << row.join(u'|').toStdString();
+        bool number = false;
+        row[sheet::kFrequency].toDouble(&number);
+        ASSERT_TRUE(number) << row.join(u'|').toStdString();
+    }
+}
+
+class RealSchedules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDir(kSchedules).exists()) {
+            GTEST_SKIP() << "the published schedules are not here (" << kSchedules.toStdString()
+                         << "): a clone without ../shared";
+        }
+    }
+};
+
+TEST_F(RealSchedules, EibiA23WithOurCountryList) {
+    CodeLists lists;
+    QString error;
+    const auto countries = CodeList::load(QStringLiteral(SONDREL_SOURCE_DIR "/data/country.dat"),
+                                          CodeList::kCountryNameEnd, &error);
+    ASSERT_TRUE(countries) << error.toStdString();
+    lists.countries = *countries;
+    const Rows rows = convert(Format::EiBi, lines_of("eibi/sked-a23.csv"), {}, lists);
+    ASSERT_EQ(rows.size(), 11613);
+    expect_well_formed(rows);
+    EXPECT_EQ(rows.first(), (QStringList{"18.1", "RDL Russian Navy", "-", "BROADCAST", "Russia", "",
+                                         "00:00", "23:59", "m", "AM", "WIDE", "OFF", "SLOW"}));
+    const QStringList* para =
+        find_row(rows, "4885", "00:00", sheet::kStation, QStringLiteral("Rádio Clube do Pará"));
+    ASSERT_TRUE(para);
+    EXPECT_EQ((*para)[sheet::kCountry], "Brazil");
+    EXPECT_EQ((*para)[sheet::kEndTime], "23:59");
+    // Every country code of the schedule has a name in our list.
+    for (const QStringList& row : rows) {
+        ASSERT_GT(row[sheet::kCountry].size(), 3) << row.join(u'|').toStdString();
+    }
+}
+
+TEST_F(RealSchedules, EibiOfAnEarlierSeasonWithLfLineEnds) {
+    const Rows rows = convert(Format::EiBi, lines_of("eibi/eibi.csv"), {}, {});
+    EXPECT_GT(rows.size(), 10000);
+    expect_well_formed(rows);
+    EXPECT_EQ(rows.first()[sheet::kStation], "Medi 1");
+}
+
+TEST_F(RealSchedules, HfccA26WithItsOwnCodeTables) {
+    const CodeLists lists = hfcc_tables();
+    EXPECT_EQ(lists.sites.name_of("WOF"), "Woofferton");
+    const Rows rows =
+        convert(Format::Hfcc, lines_of("hfcc/a26allx2/A26all00.TXT"), {"AM", "WIDE", "OFF"}, lists);
+    ASSERT_EQ(rows.size(), 3305);
+    expect_well_formed(rows);
+    EXPECT_EQ(rows.first(),
+              (QStringList{"2485", "Vanuatu Broadcasting and Television Corporation", "Port Vila",
+                           "BROADCAST", "Vanuatu", "Bis", "10:00", "19:00",
+                           "NZL  * Power= 10  * Azimuth= 0", "AM", "WIDE", "OFF", "OFF"}));
+    const QStringList* bbc = find_row(rows, "3955", "04:59", sheet::kLanguage, "Eng");
+    ASSERT_TRUE(bbc);
+    EXPECT_EQ((*bbc)[sheet::kCall], "Woofferton");
+    EXPECT_EQ((*bbc)[sheet::kCountry], "United Kingdom");
+    EXPECT_EQ((*bbc)[sheet::kEndTime], "06:00");
+    EXPECT_EQ((*bbc)[sheet::kNotes], "DRM_EUR  * Power= 100  * Azimuth= 114");
+    // "2400" is the end of the day.
+    EXPECT_TRUE(find_row(rows, "3265", "00:00", sheet::kEndTime, "23:59"));
+
+    // The earlier release with LF line ends gives rows of the same shape.
+    const Rows lf =
+        convert(Format::Hfcc, lines_of("hfcc/phantomsdr-plus-lf/A26all00.TXT"), {}, lists);
+    EXPECT_GT(lf.size(), 3000);
+    expect_well_formed(lf);
+}
+
+TEST_F(RealSchedules, HfccLanguageTableWithByteOrderMarkReadsAsUtf8) {
+    const QStringList lines = lines_of("hfcc/a26allx2/language.txt");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(lines.first().startsWith(QChar(0xFEFF)));
+    EXPECT_FALSE(lines.join(u'\n').contains(QChar(QChar::ReplacementCharacter)));
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "../stations/station_fixture.h"
+#include "converter/command_line.h"
+#include "converter/sondmorph.h"
+#include "converter/ui/sondmorph_window.h"
+#include "stations/station_workbook.h"
+#include "support/scripted_prompt.h"
+#include "support/xlrd_reader.h"
+#include "workbook/station_sheet.h"
+#include "workbook/xls_reader.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kEibi =
+    "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;\r\n"
+    "4885;0000-2400;;B;R\xE1"
+    "dio Clube do Par\xE1;P;B;be;1;;\r\n"
+    "9955;2300-2400;;USA;WRMI;E;NAm;;1;;\r\n"
+    "\r\n";
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Folder {
+    Folder() {
+        write_file(dir.filePath("country.dat"),
+                   "CODE COUNTRY\r\nB   Brazil\r\nUSA United States\r\n");
+        write_file(dir.filePath("broadcast.dat"), "CODE BROADCASTER\r\n");
+        write_file(dir.filePath("site.dat"), "CODE SITE\r\n");
+        write_file(dir.filePath("sked.csv"), kEibi);
+    }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+};
+
+TEST(Sondmorph, MissingCodeListsAreToldAndTheirCodesKept) {
+    Folder folder;
+    QFile::remove(folder.path("broadcast.dat"));
+    QFile::remove(folder.path("country.dat"));
+    ScriptedPrompt prompt;
+    Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
+    sondmorph.load_code_lists();
+    ASSERT_EQ(prompt.dialogs.size(), 2);
+    EXPECT_EQ(prompt.dialogs[0].instruction, "Error: country.dat not found ...");
+    EXPECT_EQ(prompt.dialogs[1].instruction, "Error: broadcast.dat not found ...");
+    prompt.files.enqueue(folder.path("sked.csv"));
+    sondmorph.convert_eibi();
+    ASSERT_EQ(sondmorph.table().size(), 3);
+    EXPECT_EQ(sondmorph.table()[1][station_sheet::kCountry], "B");
+}
+
+TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
+    Folder folder;
+    ScriptedPrompt prompt;
+    Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
+    sondmorph.load_code_lists();
+    EXPECT_TRUE(prompt.dialogs.isEmpty());
+    QList<bool> busy;
+    QObject::connect(&sondmorph, &Sondmorph::busy_changed, [&](bool b) { busy.append(b); });
+
+    // Saving before any conversion writes the 12-cell header alone.
+    prompt.files.enqueue(folder.path("header"));
+    sondmorph.save_workbook();
+    QString error;
+    auto read = read_xls_sheet(folder.path("header.xls"), "Stations", &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->rows.size(), 1);
+    EXPECT_EQ(read->rows[0].size(), 12);
+    EXPECT_EQ(read->rows[0][6], "Times");
+
+    // Cancelling the file choice leaves the header and no rows.
+    sondmorph.convert_hfcc();
+    ASSERT_EQ(sondmorph.table().size(), 1);
+    EXPECT_EQ(sondmorph.table()[0], station_sheet::header());
+
+    sondmorph.set_defaults(2, 3, 2);
+    prompt.files.enqueue(folder.path("sked.csv"));
+    sondmorph.convert_eibi();
+    ASSERT_EQ(sondmorph.table().size(), 3);
+    EXPECT_EQ(sondmorph.table()[1],
+              (QStringList{"4885", "Rádio Clube do Pará", "-", "BROADCAST", "Brazil", "", "00:00",
+                           "23:59", "be", "USB", "AUX", "OFF", "OFF"}));
+
+    // Saving over an existing file asks first; "No" keeps it.
+    const QString out = folder.path("stations.xls");
+    write_file(out, "keep me");
+    prompt.files.enqueue(out);
+    prompt.answers.enqueue(1);
+    sondmorph.save_workbook();
+    EXPECT_EQ(prompt.dialogs.last().instruction, "File " + out + " already exists");
+    EXPECT_EQ(prompt.dialogs.last().content, "Ok to overwrite ?");
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    kept.close();
+    prompt.files.enqueue(out);
+    prompt.answers.enqueue(0);
+    sondmorph.save_workbook();
+    read = read_xls_sheet(out, "Stations", &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->rows, sondmorph.table());
+    EXPECT_EQ(read->name, "Stations");
+    // Saving does not change the table: it can be saved again.
+    EXPECT_EQ(sondmorph.table().size(), 3);
+    EXPECT_EQ(busy, (QList<bool>{true, false, true, false, true, false}));
+
+    // An unreadable schedule is told, and the buttons come back.
+    write_file(folder.path("bad.txt"), QByteArray("\0\1\2", 3));
+    prompt.files.enqueue(folder.path("bad.txt"));
+    sondmorph.convert_swskeds();
+    EXPECT_EQ(prompt.dialogs.last().instruction, "\"bad.txt\" is not a text file.");
+    EXPECT_FALSE(sondmorph.busy());
+}
+
+TEST(Sondmorph, SavedWorkbookImportsIntoTheStationList) {
+    Folder folder;
+    ScriptedPrompt prompt;
+    Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
+    sondmorph.load_code_lists();
+    // An HFCC-like line without times gives ":" for both.
+    write_file(folder.path("sked.txt"), QByteArray("1\n2\n3\n4\n5\n6\n7\n 6000\n"));
+    QString error;
+    ASSERT_TRUE(
+        sondmorph.convert_file(schedule_converter::Format::EiBi, folder.path("sked.csv"), &error));
+    const QVector<QStringList> eibi = sondmorph.table();
+    ASSERT_TRUE(
+        sondmorph.convert_file(schedule_converter::Format::Hfcc, folder.path("sked.txt"), &error));
+    QVector<QStringList> table = eibi;
+    table.append(sondmorph.table().mid(1));
+    ASSERT_TRUE(write_xls(folder.path("all.xls"), {TextSheet{"Stations", table}}, &error));
+
+    const auto read = read_xls_sheet(folder.path("all.xls"), "Stations", &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    StationFixture f;
+    ASSERT_TRUE(station_workbook::store(f.database.station(), *read, true, &error))
+        << error.toStdString();
+    f.reopen();
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.text(0, "Stazione"), "Rádio Clube do Pará");
+    EXPECT_EQ(m.text(0, "Nazione"), "Brazil");
+    EXPECT_EQ(m.text(0, "E_time"), "23:59");
+    EXPECT_EQ(m.text(1, "Frequenza"), "6000.000");
+    EXPECT_EQ(m.text(1, "B_time"), "");
+    EXPECT_EQ(m.text(2, "Stazione"), "WRMI");
+}
+
+TEST(SondmorphCommandLine, OptionsAndTheirErrors) {
+    struct Case {
+        QStringList args;
+        const char* error; // part of the message, "" when accepted
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--home", "/x"}, ""},
+        {{"--hfcc", "a.txt", "--out", "a.xls", "--mode", "usb", "--bw", "NARR", "--agc", "fast"},
+         ""},
+        {{"--eibi", "a.csv"}, "--out FILE.xls is missing"},
+        {{"--out", "a.xls"}, "--out needs a schedule"},
+        {{"--eibi", "a.csv", "--hfcc", "b.txt", "--out", "a.xls"}, "give one schedule"},
+        {{"--eibi", "a.csv", "--out", "a.xls", "--mode", "SSB"}, "--mode takes one of AM LSB"},
+        {{"--eibi"}, "incomplete option \"--eibi\""},
+        {{"--frobnicate", "1"}, "unknown option \"--frobnicate\""},
+    };
+    for (const Case& c : cases) {
+        const SondmorphOptions o = parse_sondmorph_options(c.args);
+        EXPECT_TRUE(QString(c.error).isEmpty() ? o.error.isEmpty() : o.error.contains(c.error))
+            << c.args.join(' ').toStdString() << " -> " << o.error.toStdString();
+    }
+    const SondmorphOptions o = parse_sondmorph_options(cases[2].args);
+    EXPECT_EQ(o.format, schedule_converter::Format::Hfcc);
+    EXPECT_EQ(o.defaults.mode, "USB");
+    EXPECT_EQ(o.defaults.bandwidth, "NARR");
+    EXPECT_EQ(o.defaults.agc, "FAST");
+}
+
+TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
+    Folder folder;
+    const QString program = QStringLiteral(SONDREL_BIN_DIR "/sondmorph");
+    QProcess run;
+    run.start(program, {"--eibi", folder.path("sked.csv"), "--out", folder.path("out.xls"), "--agc",
+                        "OFF", "--home", folder.dir.path()});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.readAllStandardOutput().contains("2 stations from EiBi schedule"));
+    QString error;
+    const auto rows = rows_read_by_xlrd(folder.path("out.xls"), &error);
+    if (rows) {
+        ASSERT_EQ(rows->size(), 3) << error.toStdString();
+        EXPECT_EQ((*rows)[1][1], "Rádio Clube do Pará");
+        EXPECT_EQ((*rows)[2][12], "OFF");
+    }
+
+    run.start(program, {"--hfcc", folder.path("nothing.txt"), "--out", folder.path("n.xls"),
+                        "--home", folder.dir.path()});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.readAllStandardError().contains("Cannot open"));
+    EXPECT_FALSE(QFile::exists(folder.path("n.xls")));
+
+    run.start(program, {"--eibi"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 2);
+    EXPECT_TRUE(run.readAllStandardError().contains("usage: sondmorph"));
+}
+
+TEST(SondmorphWindow, ButtonsGroupsAndTableAreWired) {
+    Folder folder;
+    ScriptedPrompt prompt;
+    Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
+    SondmorphWindow window(sondmorph);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Sondmorph V2.0");
+    auto* grid = window.findChild<QTableView*>("grid2");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->columnCount(), 12);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+
+    // Choosing LSB and FAST in the groups reaches the converted rows.
+    for (const char* group : {"rg_modo", "rg_AGC"}) {
+        auto* box = window.findChild<QWidget*>(group);
+        ASSERT_TRUE(box) << group;
+        box->findChildren<QRadioButton*>()[1]->click();
+    }
+    prompt.files.enqueue(folder.path("sked.csv"));
+    window.findChild<QPushButton*>("btn_eibi")->click();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal).toString(), "StartTime");
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "WRMI");
+    EXPECT_EQ(grid->model()->index(1, 9).data().toString(), "LSB");
+    EXPECT_EQ(grid->model()->index(1, 12).data().toString(), "FAST");
+    for (const char* name : {"btn_eibi", "btn_hfcc", "btn_naswa", "btn_2XLS", "btn_exit"}) {
+        EXPECT_TRUE(window.findChild<QPushButton*>(name)->isEnabled()) << name;
+    }
+
+    // Shown again, the groups are back at their first items.
+    window.hide();
+    window.show();
+    EXPECT_TRUE(
+        window.findChild<QWidget*>("rg_modo")->findChildren<QRadioButton*>()[0]->isChecked());
+
+    window.findChild<QPushButton*>("btn_exit")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(sondmorph.table().isEmpty());
+}
+
+} // namespace
