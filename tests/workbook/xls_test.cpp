@@ -83,4 +83,110 @@ TEST(XlsWorkbook, IndependentReadersSeeEveryCell) {
     EXPECT_TRUE(text.contains(QString(300, u'x')));
 }
 
+// Workbooks written by other programs: xlwt (numbers as RK and NUMBER
+// records, a time format, booleans, shared strings over several records) and
+// gnumeric (its own choice of records for a CSV it typed itself).
+TEST(XlsWorkbook, ReadsWhatOtherProgramsWrite) {
+    QTemporaryDir dir;
+    const QString xlwt_file = dir.filePath("xlwt.xls");
+    QProcess xlwt;
+    xlwt.start("/usr/bin/python3",
+               {"-c",
+                "import sys, xlwt\n"
+                "b = xlwt.Workbook(encoding='utf-8')\n"
+                "b.add_sheet('Notes').write(0, 0, 'not this one')\n"
+                "s = b.add_sheet('STATIONS')\n"
+                "t = xlwt.easyxf(num_format_str='HH:MM')\n"
+                "d = xlwt.easyxf(num_format_str='YYYY-MM-DD')\n"
+                "s.write(0, 0, 'Frequency'); s.write(0, 1, 'Station')\n"
+                "s.write(1, 0, 7205.5); s.write(1, 1, 'Rádio Clube do Pará')\n"
+                "s.write(1, 6, 0.9375, t); s.write(1, 7, 0.25, t)\n"
+                "s.write(2, 0, 9955); s.write(2, 1, 'x' * 9000); s.write(2, 2, True)\n"
+                "s.write(2, 3, 46367, d); s.write(2, 4, 153.25); s.write(2, 5, -12)\n"
+                "for r in range(3, 3003): s.write(r, 1, 'station %d' % r)\n"
+                "b.save(sys.argv[1])\n",
+                xlwt_file});
+    if (!xlwt.waitForFinished(60000) || xlwt.exitCode() != 0) {
+        GTEST_SKIP() << "xlwt (python3-xlwt) is not installed: "
+                     << xlwt.readAllStandardError().toStdString();
+    }
+    QString error;
+    const auto read = read_xls_sheet(xlwt_file, "Stations", &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->name, "STATIONS");
+    ASSERT_EQ(read->rows.size(), 3003);
+    EXPECT_EQ(read->rows[1],
+              (QStringList{"7205.5", "Rádio Clube do Pará", "", "", "", "", "22:30", "06:00"}));
+    EXPECT_EQ(read->rows[2], (QStringList{"9955", QString(9000, u'x'), "1", "2026-12-11", "153.25",
+                                          "-12", "", ""}));
+    EXPECT_EQ(read->rows[3002][1], "station 3002");
+
+    const QString ssconvert = QStandardPaths::findExecutable("ssconvert");
+    if (ssconvert.isEmpty()) {
+        GTEST_SKIP() << "ssconvert (gnumeric) is not installed";
+    }
+    QFile csv(dir.filePath("typed.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Frequency,Station,StartTime\n7205.5,Rádio Clube do Pará,22:30\n9955,WRMI,06:00\n");
+    csv.close();
+    const QString gnumeric_file = dir.filePath("gnumeric.xls");
+    QProcess gnumeric;
+    gnumeric.start(ssconvert,
+                   {"--export-type=Gnumeric_Excel:excel_biff8", csv.fileName(), gnumeric_file});
+    ASSERT_TRUE(gnumeric.waitForFinished(60000));
+    const auto typed = read_xls_sheet(gnumeric_file, "Stations", &error);
+    ASSERT_TRUE(typed) << error.toStdString() << gnumeric.readAllStandardError().toStdString();
+    ASSERT_EQ(typed->rows.size(), 3);
+    EXPECT_EQ(typed->rows[1], (QStringList{"7205.5", "Rádio Clube do Pará", "22:30"}));
+    EXPECT_EQ(typed->rows[2], (QStringList{"9955", "WRMI", "06:00"}));
+}
+
+// Streams that lie about their own lengths are refused with a reason or
+// give the cells they really hold; nothing is read outside a record.
+TEST(XlsWorkbook, DamagedWorkbooksAreRefusedOrReadSafely) {
+    const QByteArray good = biff8_workbook_stream({TextSheet{"Stations", {{"a", "b"}, {"c"}}}});
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        const char* error; // nullptr: read, whatever it holds
+    };
+    QByteArray not_biff8 = good;
+    not_biff8[5] = 0x05;                             // BIFF5
+    const QByteArray cut_in_globals = good.left(40); // inside its third record
+    QByteArray sst_count = good;
+    const qsizetype sst = good.indexOf(QByteArray("\xfc\x00", 2));
+    ASSERT_GT(sst, 0);
+    sst_count[sst + 8] = char(0xff); // more unique strings than the record holds
+    QByteArray far_sheet = good;
+    const qsizetype sheet = good.indexOf(QByteArray("\x85\x00", 2));
+    ASSERT_GT(sheet, 0);
+    far_sheet[sheet + 7] = char(0x7f); // the sheet's offset beyond the stream
+    const Case cases[] = {
+        {"empty", QByteArray(), "it is not an Excel 97-2003 (BIFF8) workbook"},
+        {"BIFF5", not_biff8, "it is not an Excel 97-2003 (BIFF8) workbook"},
+        {"cut short", good.left(good.size() / 3), nullptr},
+        {"cut inside the globals", cut_in_globals, "it holds no sheet"},
+        {"too many shared strings", sst_count, "its shared strings end early"},
+        {"sheet outside the stream", far_sheet, "the sheet cannot be found in it"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto sheet = read_biff8_sheet(c.stream, "Stations", &error);
+        if (c.error) {
+            EXPECT_FALSE(sheet) << c.what;
+            EXPECT_TRUE(error.startsWith(c.error)) << c.what << ": " << error.toStdString();
+        }
+    }
+    // A workbook whose directory names its stream with bytes that are no
+    // text and whose FONT record runs past its end (found by fuzzing).
+    QString error;
+    EXPECT_FALSE(read_xls_sheet(SONDREL_SOURCE_DIR "/tests/workbook/fixtures/damaged_directory.xls",
+                                "Stations", &error));
+    EXPECT_TRUE(error.endsWith("damaged_directory.xls is not an Excel 97-2003 workbook"))
+        << error.toStdString();
+    EXPECT_FALSE(read_xls_sheet(SONDREL_SOURCE_DIR "/README.md", "Stations", &error));
+    EXPECT_TRUE(error.endsWith("README.md is not an Excel 97-2003 workbook"))
+        << error.toStdString();
+}
+
 } // namespace
