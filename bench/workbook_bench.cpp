@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -161,12 +162,19 @@ int workbook(const QString& dir, int rows) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
     db.setDatabaseName(files.station);
     db.open();
-    const double import = median_ms(5, [&] {
-        if (!station_workbook::store(db, *read_back, true, &error)) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(error));
-            std::exit(1);
-        }
-    });
+    // Each run imports into an emptied table, as the first import of a list.
+    std::vector<double> imports;
+    for (int run = 0; run < 5; ++run) {
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM tbl_frequency"));
+        imports.push_back(median_ms(1, [&] {
+            if (!station_workbook::store(db, *read_back, true, &error)) {
+                std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+                std::exit(1);
+            }
+        }));
+    }
+    std::sort(imports.begin(), imports.end());
+    const double import = imports[imports.size() / 2];
     std::printf("write %.2f\nread %.2f\nimport %.2f\n", write, read, import);
     return 0;
 }

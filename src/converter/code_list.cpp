@@ -6,8 +6,8 @@ CodeList CodeList::from_lines(const QStringList& lines, int name_end) {
     CodeList list;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         // A later line with the same code wins, as in a lookup in file order.
-        list.names_.insert(schedule_text::field(lines[i], 1, 3),
-                           schedule_text::field(lines[i], 4, name_end));
+        list.names_.insert(schedule_text::field(lines[i], 1, 3).toString(),
+                           schedule_text::field(lines[i], 4, name_end).toString());
     }
     return list;
 }

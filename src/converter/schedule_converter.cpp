@@ -34,17 +34,25 @@ QStringList row_of(const Schedule& s, const Defaults& d) {
 
 // Remarks, then the power, then the azimuth; HFCC puts two blanks before the
 // azimuth, SWSkeds one.
-QString notes_of(const QString& notes, const QString& power, const QString& azimuth,
+QString notes_of(QStringView notes, QStringView power, QStringView azimuth,
                  QLatin1StringView azimuth_lead) {
-    QString text = notes;
-    if (!text.trimmed().isEmpty() && !power.isEmpty()) {
+    if (power.isEmpty() && azimuth.isEmpty()) {
+        return notes.toString();
+    }
+    QString text;
+    text.reserve(notes.size() + power.size() + azimuth.size() + 32);
+    text += notes;
+    if (!notes.trimmed().isEmpty() && !power.isEmpty()) {
         text += QLatin1String("  * ");
     }
     if (!power.isEmpty()) {
-        text += QLatin1String("Power= ") + power;
+        text += QLatin1String("Power= ");
+        text += power;
     }
     if (!azimuth.isEmpty()) {
-        text += azimuth_lead + QLatin1String("* Azimuth= ") + azimuth;
+        text += azimuth_lead;
+        text += QLatin1String("* Azimuth= ");
+        text += azimuth;
     }
     return text;
 }
@@ -69,7 +77,8 @@ Rows fixed_column_rows(const QStringList& lines, const Progress& progress, RowOf
 
 // NASWA's CSV gives times as "0100", sometimes with the leading zero lost or
 // already with a colon.
-QString csv_time(QString text) {
+QString csv_time(QStringView view) {
+    QString text = view.toString();
     text.remove(u':');
     text = text.trimmed();
     if (!text.isEmpty() && text.size() < 4) {
@@ -152,24 +161,31 @@ const QStringList& empty_table_header() {
     return h;
 }
 
-QString time_text(const QString& hhmm) {
-    return (hhmm.left(2) + u':' + hhmm.mid(2, 2)).trimmed();
+QString time_text(QStringView hhmm) {
+    QString text;
+    text.reserve(5);
+    text += hhmm.left(2);
+    text += u':';
+    text += hhmm.mid(2, 2);
+    return std::move(text).trimmed();
 }
 
 Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
     Rows rows;
     rows.reserve(lines.size());
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(u';');
-        const auto at = [&fields](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
-        const QString span = at(2);
+        const auto fields = QStringView(lines[i]).split(u';');
+        const auto at = [&fields](int n) {
+            return n <= fields.size() ? fields[n - 1] : QStringView();
+        };
+        const QStringView span = at(2);
         Schedule s;
-        s.frequency = at(1);
+        s.frequency = at(1).toString();
         s.start = time_text(span.mid(0, 4));
         s.end = time_text(span.mid(5, 4));
-        s.country = at(4);
-        s.station = at(5);
-        s.notes = at(8);
+        s.country = at(4).toString();
+        s.station = at(5).toString();
+        s.notes = at(8).toString();
         s.call = QStringLiteral("-");
         rows.append(row_of(s, defaults));
     }
@@ -179,13 +195,13 @@ Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
 Rows hfcc_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
     return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
         Schedule s;
-        s.frequency = field(line, 1, 6);
+        s.frequency = field(line, 1, 6).toString();
         s.start = time_text(field(line, 6, 10));
         s.end = time_text(field(line, 11, 15));
-        s.call = field(line, 48, 50);
-        s.language = field(line, 102, 112);
-        s.country = field(line, 113, 116);
-        s.station = field(line, 117, 120);
+        s.call = field(line, 48, 50).toString();
+        s.language = field(line, 102, 112).toString();
+        s.country = field(line, 113, 116).toString();
+        s.station = field(line, 117, 120).toString();
         s.notes = notes_of(field(line, 151, 159), field(line, 51, 55), field(line, 56, 63),
                            QLatin1String("  "));
         return row_of(s, defaults);
@@ -198,13 +214,13 @@ Rows swskeds_rows(const QStringList& lines, const Defaults& defaults, const Prog
     }
     return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
         Schedule s;
-        s.frequency = field(line, 1, 8);
-        s.station = field(line, 10, 30);
+        s.frequency = field(line, 1, 8).toString();
+        s.station = field(line, 10, 30).toString();
         s.start = time_text(field(line, 31, 35));
         s.end = time_text(field(line, 36, 40));
-        s.language = field(line, 41, 51);
-        s.call = field(line, 52, 62);
-        s.country = field(line, 63, 73);
+        s.language = field(line, 41, 51).toString();
+        s.call = field(line, 52, 62).toString();
+        s.country = field(line, 63, 73).toString();
         s.notes = notes_of(field(line, 93, 103), field(line, 104, 107), field(line, 108, 111),
                            QLatin1String(" "));
         return row_of(s, defaults);
@@ -214,13 +230,14 @@ Rows swskeds_rows(const QStringList& lines, const Defaults& defaults, const Prog
 void tidy_rows(Rows& rows) {
     for (QStringList& row : rows) {
         for (int c : {int(sheet::kStartTime), int(sheet::kEndTime)}) {
-            if (row[c].trimmed() == QLatin1String("24:00")) {
+            if (QStringView(row[c]).trimmed() == QLatin1String("24:00")) {
                 row[c] = QStringLiteral("23:59");
             }
         }
     }
-    rows.removeIf(
-        [](const QStringList& row) { return row[sheet::kFrequency].trimmed().isEmpty(); });
+    rows.removeIf([](const QStringList& row) {
+        return QStringView(row[sheet::kFrequency]).trimmed().isEmpty();
+    });
 }
 
 void lookup_code(Rows& rows, int column, const CodeList& list) {

@@ -37,7 +37,7 @@ struct CodeLists {
 const QStringList& empty_table_header();
 
 // "HHMM" as "HH:MM": the first two characters, ":", the next two, trimmed.
-QString time_text(const QString& hhmm);
+QString time_text(QStringView hhmm);
 
 // The rows of each format, before tidying and lookups.
 // EiBi: ";"-separated, the first line a heading.

@@ -60,7 +60,7 @@ std::optional<QStringList> read_lines(const QString& path, QString* error) {
     return split_lines(decode(bytes));
 }
 
-QString field(const QString& line, int from, int to) {
+QStringView field(QStringView line, int from, int to) {
     if (from > line.size()) {
         return {};
     }

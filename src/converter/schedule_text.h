@@ -27,6 +27,6 @@ std::optional<QStringList> read_lines(const QString& path, QString* error);
 
 // Characters from..to of a line, counted from 1 and both included, trimmed of
 // blanks; empty where the line is shorter.
-QString field(const QString& line, int from, int to);
+QStringView field(QStringView line, int from, int to);
 
 } // namespace schedule_text

@@ -3,9 +3,10 @@
 #include "stations/list_model.h"
 
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTime>
+#include <sqlite3.h>
 
 namespace station_workbook {
 
@@ -16,16 +17,84 @@ const char* const kColumns[] = {"Frequenza", "Stazione", "Call",   "Tipo",  "Naz
 constexpr int kStartTime = station_sheet::kStartTime;
 constexpr int kEndTime = station_sheet::kEndTime;
 
+// A number of one or two digits up to a limit, or -1.
+int two_digits(QStringView t, qsizetype min_size, int limit) {
+    if (t.size() < min_size || t.size() > 2) {
+        return -1;
+    }
+    int v = 0;
+    for (const QChar c : t) {
+        if (!c.isDigit() || c.unicode() > '9') {
+            return -1;
+        }
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v <= limit ? v : -1;
+}
+
 // A time cell as "HH:mm"; also taken: "H:mm" and seconds.
-std::optional<QString> time_text(const QString& cell) {
-    for (const char* format : {"H:mm", "H:mm:ss"}) {
-        const QTime t = QTime::fromString(cell.trimmed(), QLatin1String(format));
-        if (t.isValid()) {
-            return t.toString(QStringLiteral("HH:mm"));
+std::optional<QString> time_text(QStringView cell) {
+    const auto parts = cell.trimmed().split(u':');
+    if (parts.size() < 2 || parts.size() > 3) {
+        return std::nullopt;
+    }
+    const int h = two_digits(parts[0], 1, 23);
+    const int m = two_digits(parts[1], 2, 59);
+    if (h < 0 || m < 0 || (parts.size() == 3 && two_digits(parts[2], 2, 59) < 0)) {
+        return std::nullopt;
+    }
+    const char text[] = {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10),
+                         char('0' + m % 10)};
+    return QString::fromLatin1(text, 5);
+}
+
+// The connection's own SQLite handle: rows are written through it, since a
+// bound value costs Qt's SQL layer more than the whole insertion costs SQLite.
+sqlite3* native_handle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+class Insert {
+public:
+    Insert(sqlite3* db, const QByteArray& sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement_, nullptr) !=
+            SQLITE_OK) {
+            statement_ = nullptr;
         }
     }
-    return std::nullopt;
-}
+    ~Insert() { sqlite3_finalize(statement_); }
+    Insert(const Insert&) = delete;
+    Insert& operator=(const Insert&) = delete;
+
+    bool ok() const { return statement_ != nullptr; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+    void bind(int column, double v) { sqlite3_bind_double(statement_, column + 1, v); }
+    // The text is held until the row is written: SQLite reads it in place.
+    void bind(int column, const QString& text) {
+        if (text.isEmpty()) {
+            sqlite3_bind_null(statement_, column + 1);
+        } else {
+            QByteArray& utf8 = texts_[column] = text.toUtf8();
+            sqlite3_bind_text(statement_, column + 1, utf8.constData(), int(utf8.size()),
+                              SQLITE_STATIC);
+        }
+    }
+    void bind_null(int column) { sqlite3_bind_null(statement_, column + 1); }
+    bool run() {
+        const bool done = sqlite3_step(statement_) == SQLITE_DONE;
+        sqlite3_reset(statement_);
+        return done;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+    QByteArray texts_[13];
+};
 } // namespace
 
 TextSheet sheet_of(const ListModel& stations) {
@@ -65,53 +134,64 @@ bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error
          !q.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'tbl_frequency'")))) {
         return fail(q.lastError().text());
     }
+    sqlite3* handle = native_handle(db);
+    if (!handle) {
+        return fail(QStringLiteral("the station database is not an SQLite database"));
+    }
     QString columns;
     QString marks;
     for (const char* c : kColumns) {
         columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
     }
-    if (!q.prepare(
-            QStringLiteral("INSERT INTO tbl_frequency (%1) VALUES (%2)").arg(columns, marks))) {
-        return fail(q.lastError().text());
+    Insert insert(
+        handle,
+        QStringLiteral("INSERT INTO tbl_frequency (%1) VALUES (%2)").arg(columns, marks).toUtf8());
+    if (!insert.ok()) {
+        return fail(insert.error());
     }
     const int n = int(sheet.rows.size()) - 1;
     for (int i = 1; i <= n; ++i) {
         const QStringList& row = sheet.rows[i];
-        const auto cell = [&row](int c) { return c < row.size() ? row[c] : QString(); };
+        const auto cell = [&row](int c) {
+            return c < row.size() ? QStringView(row[c]) : QStringView();
+        };
         if (progress) {
             progress(i, n);
         }
-        const QString sheet_row = QStringLiteral("row %1 of the sheet").arg(i + 1);
-        QVariant khz;
-        if (!cell(0).trimmed().isEmpty()) {
+        const auto sheet_row = [i] { return QStringLiteral("row %1 of the sheet").arg(i + 1); };
+        const QStringView khz = cell(0).trimmed();
+        if (khz.isEmpty()) {
+            insert.bind_null(0);
+        } else {
             bool ok = false;
-            const double v = cell(0).trimmed().toDouble(&ok);
+            const double v = khz.toDouble(&ok);
             if (!ok) {
                 return fail(QStringLiteral("%1: the frequency \"%2\" is not a number")
-                                .arg(sheet_row, cell(0)));
+                                .arg(sheet_row(), cell(0)));
             }
-            khz = v;
+            insert.bind(0, v);
         }
-        q.addBindValue(khz);
         for (int c = 1; c < 13; ++c) {
-            QString text = cell(c);
-            // A schedule without a time gives ":" (empty hours and minutes).
-            if ((c == kStartTime || c == kEndTime) &&
-                (text.trimmed().isEmpty() || text.trimmed() == u':')) {
-                text.clear();
-            } else if (c == kStartTime || c == kEndTime) {
-                const auto time = time_text(text);
-                if (!time) {
-                    return fail(QStringLiteral("%1: the time \"%2\" is not a time HH:mm")
-                                    .arg(sheet_row, text));
-                }
-                text = *time;
+            if (c != kStartTime && c != kEndTime) {
+                insert.bind(c, c < row.size() ? row[c] : QString());
+                continue;
             }
-            q.addBindValue(text.isEmpty() ? QVariant() : QVariant(text));
+            // A schedule without a time gives ":" (empty hours and minutes).
+            const QStringView text = cell(c).trimmed();
+            if (text.isEmpty() || text == u':') {
+                insert.bind_null(c);
+                continue;
+            }
+            const auto time = time_text(text);
+            if (!time) {
+                return fail(QStringLiteral("%1: the time \"%2\" is not a time HH:mm")
+                                .arg(sheet_row(), cell(c)));
+            }
+            insert.bind(c, *time);
         }
-        if (!q.exec()) {
-            return fail(sheet_row + QStringLiteral(": ") + q.lastError().text());
+        if (!insert.run()) {
+            return fail(sheet_row() + QStringLiteral(": ") + insert.error());
         }
     }
     if (!db.commit()) {

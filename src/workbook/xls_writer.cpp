@@ -17,20 +17,20 @@ class Records {
 public:
     void u8(quint8 v) { body_.append(char(v)); }
     void u16(quint16 v) {
-        u8(quint8(v & 0xff));
-        u8(quint8(v >> 8));
+        const char b[] = {char(v & 0xff), char(v >> 8)};
+        body_.append(b, 2);
     }
     void u32(quint32 v) {
-        u16(quint16(v & 0xffff));
-        u16(quint16(v >> 16));
+        const char b[] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+                          char(v >> 24)};
+        body_.append(b, 4);
     }
     void bytes(const QByteArray& b) { body_.append(b); }
     // Ends the record being built and appends it to the stream.
     void end(quint16 type) {
-        QByteArray header;
-        header.append(char(type & 0xff)).append(char(type >> 8));
-        header.append(char(body_.size() & 0xff)).append(char(body_.size() >> 8));
-        stream_.append(header).append(body_);
+        const char header[] = {char(type & 0xff), char(type >> 8), char(body_.size() & 0xff),
+                               char(body_.size() >> 8)};
+        stream_.append(header, 4).append(body_);
         body_.clear();
     }
     qsizetype size_so_far() const { return stream_.size(); }
@@ -42,12 +42,17 @@ private:
     QByteArray body_;
 };
 
+// Little-endian UTF-16, as the records hold text.
 QByteArray utf16(const QString& s) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+#else
     QByteArray out;
     for (const QChar c : s) {
         out.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
     }
     return out;
+#endif
 }
 
 void bof(Records& r, quint16 kind) {
@@ -124,8 +129,10 @@ QByteArray sheet_stream(const TextSheet& sheet, const QHash<QString, quint32>& i
     return r.stream();
 }
 
+// The globals, with a place for each sheet's position in the stream:
+// *position_fields gets where each is, to be filled in once known.
 QByteArray globals(const QVector<TextSheet>& sheets, const QStringList& strings, quint32 total,
-                   const QVector<quint32>& positions) {
+                   QVector<qsizetype>* position_fields) {
     Records r;
     bof(r, 0x0005);
     r.u16(1200); // UTF-16
@@ -148,7 +155,8 @@ QByteArray globals(const QVector<TextSheet>& sheets, const QStringList& strings,
     r.bytes(QByteArray::fromHex("008000ff"));
     r.end(0x0293); // STYLE "Normal"
     for (int i = 0; i < sheets.size(); ++i) {
-        r.u32(positions.value(i));
+        position_fields->append(r.size_so_far() + 4);
+        r.u32(0);
         r.u16(0);
         const QString name = sheets[i].name.left(31);
         r.u8(quint8(name.size()));
@@ -185,18 +193,14 @@ QByteArray biff8_workbook_stream(const QVector<TextSheet>& sheets) {
     for (const TextSheet& s : sheets) {
         sheet_streams.append(sheet_stream(s, index));
     }
-    // The globals' size does not depend on the positions they name.
-    const qsizetype globals_size =
-        globals(sheets, strings, total, QVector<quint32>(sheets.size())).size();
-    QVector<quint32> positions;
-    qsizetype at = globals_size;
-    for (const QByteArray& s : sheet_streams) {
-        positions.append(quint32(at));
-        at += s.size();
-    }
-    QByteArray stream = globals(sheets, strings, total, positions);
-    for (const QByteArray& s : sheet_streams) {
-        stream.append(s);
+    QVector<qsizetype> position_fields;
+    QByteArray stream = globals(sheets, strings, total, &position_fields);
+    for (qsizetype i = 0; i < sheet_streams.size(); ++i) {
+        const quint32 at = quint32(stream.size());
+        for (int b = 0; b < 4; ++b) {
+            stream[position_fields[i] + b] = char((at >> (8 * b)) & 0xff);
+        }
+        stream.append(sheet_streams[i]);
     }
     // Streams under 4096 bytes would go to the small-block area, which some
     // readers handle badly.

@@ -95,7 +95,7 @@ TEST(ScheduleConverter, TimeTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"0730", "07:30"}, {"2400", "24:00"}, {"", ":"}, {"7", "7:"}, {"123", "12:3"}};
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(time_text(in), out) << in;
+        EXPECT_EQ(time_text(QString(in)), out) << in;
     }
 }
 
