@@ -327,26 +327,18 @@ public:
             cells.append(QString());
         }
         cells[column] = std::move(text);
-        columns_ = std::max(columns_, int(column) + 1);
     }
     void number(quint16 row, quint16 column, quint16 xf, double v) {
         const int format = xf < g_.xf_formats.size() ? g_.xf_formats[xf] : 0;
         set(row, column, number_text(v, kind_of_format(format, g_.formats), g_.date_1904));
     }
-    // Every row as wide as the widest.
-    QVector<QStringList> rows() {
-        for (QStringList& cells : rows_) {
-            while (cells.size() < columns_) {
-                cells.append(QString());
-            }
-        }
-        return std::move(rows_);
-    }
+    // Each row ends at its last cell: a lone cell far out costs one row, not a
+    // whole rectangle.
+    QVector<QStringList> rows() { return std::move(rows_); }
 
 private:
     const Globals& g_;
     QVector<QStringList> rows_;
-    int columns_ = 0;
 };
 
 std::optional<QVector<QStringList>> read_cells(const QByteArray& s, const Globals& g,

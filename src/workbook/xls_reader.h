@@ -7,8 +7,8 @@
 // Reads one sheet of an Excel 97-2003 workbook as text: the sheet of that
 // name (any case), else the first sheet. Text cells as they stand, numbers in
 // their shortest decimal form with ".", times as "HH:mm", dates as
-// "yyyy-MM-dd". The compound document is opened with libgsf; the BIFF8
-// records are read here, every length checked against its record.
+// "yyyy-MM-dd"; each row ends at its last cell. The compound document is opened with libgsf; the
+// BIFF8 records are read here, every length checked against its record.
 std::optional<TextSheet> read_xls_sheet(const QString& path, const QString& sheet_name,
                                         QString* error);
 

@@ -1,5 +1,5 @@
 // Workbook streams of any content straight into the record reader: it either
-// refuses them with a reason or delivers rectangular rows of text.
+// refuses them with a reason or delivers rows of at most 256 cells.
 #include "workbook/xls_reader.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const QStringList& row : sheet->rows) {
-        if (row.size() != sheet->rows.first().size() || row.size() > 256) {
+        if (row.size() > 256) {
             std::abort();
         }
     }

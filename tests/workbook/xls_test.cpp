@@ -111,14 +111,17 @@ TEST(XlsWorkbook, ReadsWhatOtherProgramsWrite) {
                      << xlwt.readAllStandardError().toStdString();
     }
     QString error;
-    const auto read = read_xls_sheet(xlwt_file, "Stations", &error);
+    auto read = read_xls_sheet(xlwt_file, "Stations", &error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->name, "STATIONS");
     ASSERT_EQ(read->rows.size(), 3003);
     EXPECT_EQ(read->rows[1],
               (QStringList{"7205.5", "Rádio Clube do Pará", "", "", "", "", "22:30", "06:00"}));
-    EXPECT_EQ(read->rows[2], (QStringList{"9955", QString(9000, u'x'), "1", "2026-12-11", "153.25",
-                                          "-12", "", ""}));
+    ASSERT_EQ(read->rows[2].size(), 6); // a row ends at its last cell
+    EXPECT_EQ(read->rows[2][1].size(), 9000);
+    EXPECT_EQ(read->rows[2][1].count(u'x'), 9000);
+    read->rows[2][1].clear();
+    EXPECT_EQ(read->rows[2], (QStringList{"9955", "", "1", "2026-12-11", "153.25", "-12"}));
     EXPECT_EQ(read->rows[3002][1], "station 3002");
 
     const QString ssconvert = QStandardPaths::findExecutable("ssconvert");
