@@ -1,6 +1,6 @@
 #include "converter/command_line.h"
 
-#include "common/prompt.h"
+#include "common/stream_prompt.h"
 #include "converter/sondmorph.h"
 
 #include <QTextStream>
@@ -8,24 +8,6 @@
 using schedule_converter::Format;
 
 namespace {
-
-// The Prompt of a run without a window: messages go to the error stream,
-// there is nobody to ask.
-class StreamPrompt final : public Prompt {
-public:
-    explicit StreamPrompt(QTextStream& err) : err_(err) {}
-    int task(const TaskDialog& dialog) override {
-        err_ << "sondmorph: " << dialog.instruction << '\n';
-        err_.flush();
-        return dialog.default_button;
-    }
-    void beep() override {}
-    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    QTextStream& err_;
-};
 
 // The choice of a group named without regard to case, as the group writes it.
 std::optional<QString> choice(const QStringList& choices, const QString& given) {
@@ -133,7 +115,7 @@ SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
 
 int run_conversion(const SondmorphOptions& options, const QString& folder, QTextStream& out,
                    QTextStream& err) {
-    StreamPrompt prompt(err);
+    StreamPrompt prompt(err, QStringLiteral("sondmorph"));
     Sondmorph sondmorph(prompt, folder, folder);
     sondmorph.load_code_lists();
     const auto& d = options.defaults;

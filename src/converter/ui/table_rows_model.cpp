@@ -15,7 +15,14 @@ int TableRowsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TableRowsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid()) {
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole) {
+        // Frequencies line up on their units.
+        return index.column() == 0 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     return table_[index.row() + 1].value(index.column());
