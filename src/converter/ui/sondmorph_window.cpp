@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
     : QWidget(parent), logic_(logic), model_(new TableRowsModel(this)) {
@@ -28,22 +29,23 @@ SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
     auto* functions = new QGroupBox(QStringLiteral(" Functions "), side);
     functions->setObjectName(QStringLiteral("GroupBox1"));
     auto* function_layout = new QVBoxLayout(functions);
-    const auto button = [&](const char* name, const QString& caption, void (Sondmorph::*action)()) {
+    const auto button = [&](const char* name, const QString& caption,
+                            const std::function<void()>& action) {
         auto* b = new QPushButton(caption, functions);
         b->setObjectName(QString::fromLatin1(name));
         function_layout->addWidget(b);
         buttons_.append(b);
         connect(b, &QPushButton::clicked, this, [this, action] {
             push_defaults();
-            (logic_.*action)();
+            action();
         });
         return b;
     };
-    button("btn_eibi", QStringLiteral(" EIBI (CSV)"), &Sondmorph::convert_eibi);
-    button("btn_hfcc", QStringLiteral(" HFCC (TXT)"), &Sondmorph::convert_hfcc);
-    button("btn_naswa", QStringLiteral("SWSkeds (TXT)"), &Sondmorph::convert_swskeds);
-    button("btn_2XLS", QStringLiteral("Save to SDN (XLS)"), &Sondmorph::save_workbook);
-    QPushButton* exit = button("btn_exit", QStringLiteral("Exit"), &Sondmorph::clear);
+    button("btn_eibi", QStringLiteral(" EIBI (CSV)"), [this] { logic_.convert_eibi(); });
+    button("btn_hfcc", QStringLiteral(" HFCC (TXT)"), [this] { logic_.convert_hfcc(); });
+    button("btn_naswa", QStringLiteral("SWSkeds (TXT)"), [this] { logic_.convert_swskeds(); });
+    button("btn_2XLS", QStringLiteral("Save to SDN (XLS)"), [this] { logic_.save_workbook(); });
+    QPushButton* exit = button("btn_exit", QStringLiteral("Exit"), [this] { logic_.clear(); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     side_layout->addWidget(functions);
 
