@@ -166,12 +166,13 @@ int workbook(const QString& dir, int rows) {
     std::vector<double> imports;
     for (int run = 0; run < 5; ++run) {
         QSqlQuery(db).exec(QStringLiteral("DELETE FROM tbl_frequency"));
-        imports.push_back(median_ms(1, [&] {
-            if (!station_workbook::store(db, *read_back, true, &error)) {
-                std::fprintf(stderr, "%s\n", qUtf8Printable(error));
-                std::exit(1);
-            }
-        }));
+        QElapsedTimer t;
+        t.start();
+        if (!station_workbook::store(db, *read_back, true, &error)) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+            return 1;
+        }
+        imports.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(imports.begin(), imports.end());
     const double import = imports[imports.size() / 2];

@@ -30,12 +30,6 @@ inline TaskDialog yes_no_warning(const QString& instruction, const QString& cont
     return d;
 }
 
-// A chosen file name given the extension of its filter when it has none; an
-// empty name (cancelled) stays empty.
-inline QString with_default_suffix(const QString& path, const QString& suffix) {
-    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + u'.' + suffix;
-}
-
 class Prompt {
 public:
     virtual ~Prompt() = default;
@@ -47,6 +41,16 @@ public:
     // An empty result means the user cancelled.
     virtual QString open_file(const QString& title, const QString& filter,
                               const QString& folder) = 0;
-    virtual QString save_file(const QString& title, const QString& filter,
-                              const QString& proposed) = 0;
+    // A name chosen without an extension gets the default one.
+    QString save_file(const QString& title, const QString& filter, const QString& proposed,
+                      const QString& default_extension) {
+        const QString path = choose_save_file(title, filter, proposed, default_extension);
+        return path.isEmpty() || !QFileInfo(path).suffix().isEmpty()
+                   ? path
+                   : path + u'.' + default_extension;
+    }
+
+protected:
+    virtual QString choose_save_file(const QString& title, const QString& filter,
+                                     const QString& proposed, const QString& default_extension) = 0;
 };

@@ -18,7 +18,12 @@ public:
     }
     void beep() override {}
     QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&, const QString&) override { return {}; }
+
+protected:
+    QString choose_save_file(const QString&, const QString&, const QString&,
+                             const QString&) override {
+        return {};
+    }
 
 private:
     QTextStream& out_;

@@ -118,10 +118,7 @@ int run_conversion(const SondmorphOptions& options, const QString& folder, QText
     StreamPrompt prompt(err, QStringLiteral("sondmorph"));
     Sondmorph sondmorph(prompt, folder, folder);
     sondmorph.load_code_lists();
-    const auto& d = options.defaults;
-    sondmorph.set_defaults(int(schedule_converter::mode_choices().indexOf(d.mode)),
-                           int(schedule_converter::bandwidth_choices().indexOf(d.bandwidth)),
-                           int(schedule_converter::agc_choices().indexOf(d.agc)));
+    sondmorph.set_defaults(options.defaults);
     QString error;
     if (!sondmorph.convert_file(*options.format, options.input, &error) ||
         !sondmorph.save_to(options.output, &error)) {
@@ -130,6 +127,7 @@ int run_conversion(const SondmorphOptions& options, const QString& folder, QText
     }
     out << "sondmorph: " << sondmorph.table().size() - 1 << " stations from "
         << format_name(*options.format) << " schedule " << options.input << " written to "
-        << options.output << " (" << d.mode << ", " << d.bandwidth << ", AGC " << d.agc << ")\n";
+        << options.output << " (" << options.defaults.mode << ", " << options.defaults.bandwidth
+        << ", AGC " << options.defaults.agc << ")\n";
     return 0;
 }

@@ -57,16 +57,62 @@ QString notes_of(QStringView notes, QStringView power, QStringView azimuth,
     return text;
 }
 
+// Where each field of a fixed-column schedule stands: its first and last
+// character, counted from 1.
+struct Span {
+    int from, to;
+};
+struct FixedLayout {
+    Span frequency, start, end, station, call, country, language, notes, power, azimuth;
+    QLatin1StringView azimuth_lead; // before "* Azimuth= "
+};
+
+constexpr FixedLayout kHfccLayout{.frequency = {1, 6},
+                                  .start = {6, 10},
+                                  .end = {11, 15},
+                                  .station = {117, 120},
+                                  .call = {48, 50},
+                                  .country = {113, 116},
+                                  .language = {102, 112},
+                                  .notes = {151, 159},
+                                  .power = {51, 55},
+                                  .azimuth = {56, 63},
+                                  .azimuth_lead = QLatin1StringView("  ")};
+
+constexpr FixedLayout kSwskedsLayout{.frequency = {1, 8},
+                                     .start = {31, 35},
+                                     .end = {36, 40},
+                                     .station = {10, 30},
+                                     .call = {52, 62},
+                                     .country = {63, 73},
+                                     .language = {41, 51},
+                                     .notes = {93, 103},
+                                     .power = {104, 107},
+                                     .azimuth = {108, 111},
+                                     .azimuth_lead = QLatin1StringView(" ")};
+
 // Fixed-column schedules: six heading lines dropped, the seventh not
 // converted either; comment lines (";") are headings wherever they stand.
-template <typename RowOf>
-Rows fixed_column_rows(const QStringList& lines, const Progress& progress, RowOf row_of_line) {
+Rows fixed_column_rows(const QStringList& lines, const FixedLayout& layout,
+                       const Defaults& defaults, const Progress& progress) {
     constexpr int kFirstDataLine = 7;
+    const auto at = [](const QString& line, Span span) { return field(line, span.from, span.to); };
     Rows rows;
     const int total = int(lines.size()) - kFirstDataLine;
     for (int i = kFirstDataLine; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(u';')) {
-            rows.append(row_of_line(lines[i]));
+        const QString& line = lines[i];
+        if (!line.startsWith(u';')) {
+            Schedule s;
+            s.frequency = at(line, layout.frequency).toString();
+            s.start = time_text(at(line, layout.start));
+            s.end = time_text(at(line, layout.end));
+            s.station = at(line, layout.station).toString();
+            s.call = at(line, layout.call).toString();
+            s.country = at(line, layout.country).toString();
+            s.language = at(line, layout.language).toString();
+            s.notes = notes_of(at(line, layout.notes), at(line, layout.power),
+                               at(line, layout.azimuth), layout.azimuth_lead);
+            rows.append(row_of(s, defaults));
         }
         if (progress) {
             progress(i - kFirstDataLine + 1, total);
@@ -193,38 +239,14 @@ Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
 }
 
 Rows hfcc_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
-    return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
-        Schedule s;
-        s.frequency = field(line, 1, 6).toString();
-        s.start = time_text(field(line, 6, 10));
-        s.end = time_text(field(line, 11, 15));
-        s.call = field(line, 48, 50).toString();
-        s.language = field(line, 102, 112).toString();
-        s.country = field(line, 113, 116).toString();
-        s.station = field(line, 117, 120).toString();
-        s.notes = notes_of(field(line, 151, 159), field(line, 51, 55), field(line, 56, 63),
-                           QLatin1String("  "));
-        return row_of(s, defaults);
-    });
+    return fixed_column_rows(lines, kHfccLayout, defaults, progress);
 }
 
 Rows swskeds_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
     if (is_swskeds_csv(lines)) {
         return swskeds_csv_rows(lines, defaults, progress);
     }
-    return fixed_column_rows(lines, progress, [&defaults](const QString& line) {
-        Schedule s;
-        s.frequency = field(line, 1, 8).toString();
-        s.station = field(line, 10, 30).toString();
-        s.start = time_text(field(line, 31, 35));
-        s.end = time_text(field(line, 36, 40));
-        s.language = field(line, 41, 51).toString();
-        s.call = field(line, 52, 62).toString();
-        s.country = field(line, 63, 73).toString();
-        s.notes = notes_of(field(line, 93, 103), field(line, 104, 107), field(line, 108, 111),
-                           QLatin1String(" "));
-        return row_of(s, defaults);
-    });
+    return fixed_column_rows(lines, kSwskedsLayout, defaults, progress);
 }
 
 void tidy_rows(Rows& rows) {

@@ -102,9 +102,9 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
 }
 
 void Sondmorph::save_workbook() {
-    const QString path = with_default_suffix(
-        prompt_.save_file(QStringLiteral("Save As"), QStringLiteral("Excel2003  (*.xls)"), folder_),
-        QStringLiteral("xls"));
+    const QString path =
+        prompt_.save_file(QStringLiteral("Save As"), QStringLiteral("Excel2003  (*.xls)"), folder_,
+                          QStringLiteral("xls"));
     if (path.isEmpty()) {
         return;
     }

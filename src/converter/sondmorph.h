@@ -25,6 +25,7 @@ public:
 
     // Index of the chosen item of each default group.
     void set_defaults(int mode, int bandwidth, int agc);
+    void set_defaults(const schedule_converter::Defaults& defaults) { defaults_ = defaults; }
     const schedule_converter::Defaults& defaults() const { return defaults_; }
 
     // The result table: the header row, then one row per station.

@@ -24,7 +24,7 @@ int two_digits(QStringView t, qsizetype min_size, int limit) {
     }
     int v = 0;
     for (const QChar c : t) {
-        if (!c.isDigit() || c.unicode() > '9') {
+        if (c < u'0' || c > u'9') {
             return -1;
         }
         v = v * 10 + (c.unicode() - '0');

@@ -167,21 +167,20 @@ NumberKind kind_of_format(int index, const QHash<int, QString>& formats) {
     bool quoted = false;
     bool bracket = false;
     for (const QChar c : *it) {
-        const QChar l = c.toLower();
         if (c == u'"') {
             quoted = !quoted;
-        } else if (quoted) {
-        } else if (c == u'[') {
-            bracket = true;
-        } else if (c == u']') {
-            bracket = false;
-        } else if (bracket) {
-            time = time || l == u'h' || l == u's';
-        } else if (l == u'd' || l == u'y') {
-            date = true;
-        } else if (l == u'h' || l == u's') {
-            time = true;
+            continue;
         }
+        if (quoted) {
+            continue; // literal text
+        }
+        if (c == u'[' || c == u']') {
+            bracket = c == u'['; // [h] elapsed hours; [Red], [$-409] say nothing
+            continue;
+        }
+        const QChar l = c.toLower();
+        time = time || l == u'h' || l == u's';
+        date = date || (!bracket && (l == u'd' || l == u'y'));
     }
     if (date) {
         return time ? NumberKind::DateTime : NumberKind::Date;

@@ -16,7 +16,8 @@ public:
     QString open_file(const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString save_file(const QString&, const QString&, const QString&) override {
+    QString choose_save_file(const QString&, const QString&, const QString&,
+                             const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
     }
 

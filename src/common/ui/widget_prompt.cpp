@@ -19,6 +19,12 @@ QMessageBox::Icon to_icon(PromptIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+QString chosen(QFileDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
 } // namespace
 
 int WidgetPrompt::task(const TaskDialog& dialog) {
@@ -44,25 +50,6 @@ void WidgetPrompt::beep() {
     QApplication::beep();
 }
 
-namespace {
-// The extension of a filter such as "Backup file (*.sdn)".
-QString suffix_of(const QString& filter) {
-    const qsizetype star = filter.indexOf(QLatin1String("*."));
-    if (star < 0) {
-        return {};
-    }
-    QString suffix = filter.mid(star + 2);
-    suffix.truncate(suffix.indexOf(u')') >= 0 ? suffix.indexOf(u')') : suffix.size());
-    return suffix.section(u' ', 0, 0);
-}
-
-QString chosen(QFileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().first()
-               : QString();
-}
-} // namespace
-
 QString WidgetPrompt::open_file(const QString& title, const QString& filter,
                                 const QString& folder) {
     QFileDialog dialog(parent_, title, folder, filter);
@@ -71,11 +58,12 @@ QString WidgetPrompt::open_file(const QString& title, const QString& filter,
     return chosen(dialog);
 }
 
-QString WidgetPrompt::save_file(const QString& title, const QString& filter,
-                                const QString& proposed) {
-    // Asks before overwriting, and gives a bare name the filter's extension.
+QString WidgetPrompt::choose_save_file(const QString& title, const QString& filter,
+                                       const QString& proposed, const QString& default_extension) {
+    // The dialog adds the extension itself, so that it asks before
+    // overwriting the file that will really be written.
     QFileDialog dialog(parent_, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix_of(filter));
+    dialog.setDefaultSuffix(default_extension);
     return chosen(dialog);
 }

@@ -15,8 +15,10 @@ public:
     int task(const TaskDialog& dialog) override;
     void beep() override;
     QString open_file(const QString& title, const QString& filter, const QString& folder) override;
-    QString save_file(const QString& title, const QString& filter,
-                      const QString& proposed) override;
+
+protected:
+    QString choose_save_file(const QString& title, const QString& filter, const QString& proposed,
+                             const QString& default_extension) override;
 
 private:
     QWidget* parent_;

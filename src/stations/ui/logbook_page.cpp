@@ -5,7 +5,6 @@
 #include "stations/ui/list_grid.h"
 #include "stations/ui/logbook_dialog.h"
 
-#include <QFileInfo>
 #include <QPushButton>
 
 LogbookPage::LogbookPage(Logbook& logic, Prompt& prompt, std::function<Logbook::Entry()> new_entry,
@@ -51,13 +50,12 @@ void LogbookPage::edit_entry() {
 }
 
 void LogbookPage::write_csv() {
-    const QString path =
-        prompt_.save_file(QStringLiteral("Sondrel"),
-                          QStringLiteral("Comma Separated Value (CSV) (*.csv)"), QString());
-    if (path.isEmpty()) {
+    const QString file = prompt_.save_file(QStringLiteral("Sondrel"),
+                                           QStringLiteral("Comma Separated Value (CSV) (*.csv)"),
+                                           QString(), QStringLiteral("CSV"));
+    if (file.isEmpty()) {
         return;
     }
-    const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".CSV") : path;
     grid()->hide();
     QString error;
     if (!logic_.export_csv(file, &error)) {

@@ -46,9 +46,10 @@ MaintenanceDialog::MaintenanceDialog(StationExchange& exchange, DatabaseMaintena
             this, [this] {
                 const QString path = prompt_.save_file(
                     QStringLiteral("Save Sondrel database"), QStringLiteral("Backup file (*.sdn)"),
-                    QDir(folder_).filePath(maintenance_.proposed_backup_name()));
+                    QDir(folder_).filePath(maintenance_.proposed_backup_name()),
+                    QStringLiteral("sdn"));
                 if (!path.isEmpty()) {
-                    maintenance_.backup(with_default_suffix(path, QStringLiteral("sdn")));
+                    maintenance_.backup(path);
                 }
             });
     connect(button(care, "btn_restore", QStringLiteral("Database restore")), &QPushButton::clicked,
@@ -88,14 +89,15 @@ void MaintenanceDialog::tell(bool ok, const QString& error) {
 }
 
 void MaintenanceDialog::export_workbook() {
-    const QString path = prompt_.save_file(QStringLiteral("Export stations to XLS"),
-                                           QStringLiteral("Excel2003  (*.xls)"), folder_);
+    const QString path =
+        prompt_.save_file(QStringLiteral("Export stations to XLS"),
+                          QStringLiteral("Excel2003  (*.xls)"), folder_, QStringLiteral("xls"));
     if (path.isEmpty()) {
         return;
     }
     set_busy(true);
     QString error;
-    tell(exchange_.export_to(with_default_suffix(path, QStringLiteral("xls")), &error), error);
+    tell(exchange_.export_to(path, &error), error);
     progress_->clear();
     set_busy(false);
 }
