@@ -164,6 +164,7 @@ void SondrelApp::open_data() {
 }
 
 void SondrelApp::terminate() {
+    terminating_ = true;
     if (started_) {
         window_->close();
     } else {
@@ -179,6 +180,15 @@ void SondrelApp::shutdown() {
         if (!settings_.save_window_and_volumes(s.realtime, s.playback, s.squelch, placement,
                                                &error)) {
             qWarning("sondrel: settings not saved: %s", qUtf8Printable(error));
+            // A close asked for by the system must not wait for a click.
+            if (!terminating_) {
+                TaskDialog warning;
+                warning.icon = PromptIcon::Warning;
+                warning.instruction = QStringLiteral("Settings not saved !");
+                warning.content = QStringLiteral("%1 was kept as it was: %2")
+                                      .arg(QDir::toNativeSeparators(settings_.path()), error);
+                prompt_->task(warning);
+            }
         }
         window_->finish_close();
         emit finished();

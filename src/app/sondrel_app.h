@@ -76,6 +76,7 @@ private:
 
     bool started_ = false;
     bool opening_ = false;
+    bool terminating_ = false;
     ProgramFolder folder_;
     SystemClock clock_;
     SettingsStore settings_;

@@ -1,7 +1,8 @@
 #include "settings/ini_file.h"
 
+#include "common/file_writer.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -234,13 +235,9 @@ bool IniFile::save(const QString& path, QString* error) const {
     if (!error_.isEmpty()) {
         return fail(error_);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
-    }
-    file.write(to_bytes());
-    if (!file.commit()) {
-        return fail(file.errorString());
+    QString why;
+    if (!write_file_atomically(path, to_bytes(), &why)) {
+        return fail(why);
     }
     return true;
 }

@@ -1,13 +1,13 @@
 #include "stations/logbook.h"
 
 #include "common/clock.h"
+#include "common/file_writer.h"
 #include "common/prompt.h"
 #include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringEncoder>
 
@@ -165,11 +165,6 @@ bool Logbook::export_csv(const QString& path, QString* error) const {
         }
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
     QStringEncoder encode(QStringEncoder::System);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode.encode(text)) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return write_file_atomically(path, encode.encode(text), error);
 }

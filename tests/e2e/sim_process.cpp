@@ -14,7 +14,7 @@ QString nrdsim_binary() {
 
 bool start_sondrel(QProcess& process, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", SONDREL_TEST_PLATFORM);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(sondrel_binary(), arguments);

@@ -6,6 +6,7 @@
 #include "panel/ui/panel_button.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
+#include "settings/settings_store.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -142,6 +144,25 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     QFile ini(b.dir.filePath("sondrel.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("HDIM=1090"));
+}
+
+// Whatever numbers the settings file holds, the window opens on the screen
+// at a size the screen can show, and the close writes back what it had.
+TEST(MainWindow, AbsurdStoredGeometryOpensOnTheScreen) {
+    Bench b(SimulatedReceiver::Model::Nrd525,
+            "model=525\nHDIM=2147483647\nVDIM=2147483647\nHPOS=-99999\nVPOS=-99999");
+    b.start(false);
+    TForm1& w = b.app->window();
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_EQ(w.size(), screen.size());
+    EXPECT_TRUE(screen.contains(w.frameGeometry().topLeft()));
+    const WindowPlacement shown = w.placement();
+    b.close_and_wait();
+    const Settings saved = SettingsStore(b.dir.filePath("sondrel.ini")).settings();
+    EXPECT_EQ(QRect(saved.hpos, saved.vpos, saved.hdim, saved.vdim),
+              QRect(shown.left, shown.top, shown.width, shown.height));
+    EXPECT_LE(saved.hdim, screen.width());
+    EXPECT_GE(saved.hpos, screen.left());
 }
 
 TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {

@@ -1,4 +1,5 @@
 #include "panel/compact_toggle.h"
+#include "panel/window_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,32 @@ TEST(CompactToggle, StartedCompactRestoresTheMinimumFullSize) {
     const auto full = t.toggle(760, 261);
     EXPECT_EQ(full.width, 760);
     EXPECT_EQ(full.height, 667);
+}
+
+TEST(WindowGeometry, StoredPlacementFitsTheScreen) {
+    const QSize minimum(760, 667);
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case {
+        WindowPlacement stored;
+        QRect fitted;
+    } cases[] = {
+        {{10, 10, 1000, 700}, QRect(10, 10, 1000, 700)},             // as stored
+        {{10, 10, 2147483647, 2147483647}, QRect(0, 0, 1920, 1080)}, // huge
+        {{10, 10, 16777215, 16777215}, QRect(0, 0, 1920, 1080)},     // Qt's own maximum
+        {{-99999, -99999, 1000, 700}, QRect(0, 0, 1000, 700)},       // off to the top left
+        {{5000, 3000, 1000, 700}, QRect(920, 380, 1000, 700)},       // off to the bottom right
+        {{1500, 900, 1000, 700}, QRect(920, 380, 1000, 700)},        // partly off
+        {{10, 10, 100, 50}, QRect(10, 10, 760, 667)},                // below the minimum
+        {{-2147483647, 2147483647, -5, 0}, QRect(0, 413, 760, 667)}, // nonsense
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fit_window(c.stored, minimum, screen), c.fitted)
+            << c.stored.left << "," << c.stored.top << " " << c.stored.width << "x"
+            << c.stored.height;
+    }
+    // A screen smaller than the minimum: the minimum wins, at the screen's corner.
+    EXPECT_EQ(fit_window({300, 300, 1000, 700}, minimum, QRect(100, 50, 640, 480)),
+              QRect(100, 50, 760, 667));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "support/full_disk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,6 +103,27 @@ TEST(Settings, CloseWritesVolumesAndWindowAndKeepsTheRest) {
     const Settings again = SettingsStore(path).settings();
     EXPECT_EQ(again.squelch, 13);
     EXPECT_EQ(again.maxi, 1);
+}
+
+// A close on a full disk must neither empty nor shorten the settings file.
+TEST(Settings, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    FullDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const QByteArray old = "[Radio]\nmodel=535\nComPort=/dev/ttyUSB0\n";
+    ASSERT_TRUE(disk.put("sondrel.ini", old));
+    SettingsStore store(disk.path("sondrel.ini"));
+    disk.fill();
+
+    QString error;
+    EXPECT_FALSE(store.save_window_and_volumes(11, 12, 13, {5, 6, 1024, 700, false}, &error))
+        << disk.kind();
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(disk.path("sondrel.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old) << disk.kind();
+    EXPECT_EQ(QDir(disk.path(".")).entryList({"sondrel.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList{"sondrel.ini"})
+        << "no temporary file is left behind";
 }
 
 } // namespace

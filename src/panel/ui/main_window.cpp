@@ -2,13 +2,16 @@
 
 #include "panel/panel_logic.h"
 #include "panel/ui/front_panel.h"
+#include "panel/window_geometry.h"
 #include "receiver/traffic_log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -137,8 +140,17 @@ void TForm1::show_at_start(const Settings& s) {
     // The traffic log sits right of the panel: in debug mode the window is
     // made wide enough to show it.
     const int width = log_.debug() ? std::max(s.hdim, debug_width) : s.hdim;
-    resize(width, s.vdim);
-    move(s.hpos, s.vpos);
+    // A settings file may hold any numbers: the window takes what fits the
+    // screen it opens on, and that is what the close writes back.
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(s.hpos, s.vpos));
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect fitted = screen ? fit_window({s.hpos, s.vpos, width, s.vdim, false}, minimumSize(),
+                                             screen->availableGeometry())
+                                : QRect(s.hpos, s.vpos, width, s.vdim);
+    resize(fitted.size());
+    move(fitted.topLeft());
     if (s.maxi == 1) {
         showMaximized();
     } else {
