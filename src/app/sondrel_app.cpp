@@ -148,9 +148,20 @@ void SondrelApp::open_data() {
         log_->note(QStringLiteral("Database not opened: ") + why);
         TaskDialog error;
         error.icon = PromptIcon::Error;
-        error.instruction = failure == StationDatabase::Failure::Station
-                                ? QStringLiteral("Station database not found or invalid !")
-                                : QStringLiteral("LogBook database not found or invalid !");
+        switch (failure) {
+        case StationDatabase::Failure::Station:
+            error.instruction = QStringLiteral("Station database not found or invalid !");
+            break;
+        case StationDatabase::Failure::Logbook:
+            error.instruction = QStringLiteral("LogBook database not found or invalid !");
+            break;
+        case StationDatabase::Failure::StationLocked:
+            error.instruction = QStringLiteral("Station database locked by another program !");
+            break;
+        default:
+            error.instruction = QStringLiteral("LogBook database locked by another program !");
+            break;
+        }
         error.content = QStringLiteral("Program terminated");
         prompt_->task(error);
         window_->hide();

@@ -9,9 +9,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-// The schema and reference lists are compiled into this library; a static
-// library must register them itself.
-static void register_data_resources() {
+void register_data_resources() {
     static const bool once = [] {
         Q_INIT_RESOURCE(data);
         return true;

@@ -22,5 +22,9 @@ struct DatabaseFiles {
 // why and nothing half-made is left behind.
 QStringList init_missing_databases(const DatabaseFiles& files, QString* error);
 
+// The schema and reference lists are compiled into this library; a static
+// library must register them itself before the first use.
+void register_data_resources();
+
 // Adds the demonstration station list to a station database.
 bool load_demo_stations(const QString& station_file, QString* error);

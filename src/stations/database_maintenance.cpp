@@ -2,13 +2,13 @@
 
 #include "common/clock.h"
 #include "common/prompt.h"
+#include "stations/database_check.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,39 +40,9 @@ bool copy_database(const QSqlDatabase& db, const QString& target, QString* why) 
 } // namespace
 
 bool is_station_database(const QString& path, QString* why) {
-    if (!QFileInfo(path).isFile()) {
-        *why = QStringLiteral("%1: no such file").arg(path);
-        return false;
-    }
-    const QString name = QStringLiteral("check-") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            *why = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            int found = 0;
-            if (q.exec(QStringLiteral(
-                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
-                    "('tbl_frequency', 'tbl_pref1', 'tbl_timer', 'tbl_spotter', 'tbl_channel', "
-                    "'tbl_country', 'tbl_band')")) &&
-                q.next()) {
-                found = q.value(0).toInt();
-            }
-            ok = found == 7;
-            if (!ok) {
-                *why = q.lastError().isValid()
-                           ? q.lastError().text()
-                           : QStringLiteral("%1 is not a station database").arg(path);
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    const DatabaseCheck check = check_database_file(path, DatabaseKind::Station, true);
+    *why = check.why;
+    return check.ok();
 }
 
 DatabaseMaintenance::DatabaseMaintenance(StationLists& lists, Prompt& prompt, const Clock& clock)
@@ -117,7 +87,12 @@ bool DatabaseMaintenance::backup(const QString& path) {
 bool DatabaseMaintenance::restore(const QString& path) {
     const QString station = lists_.database().files().station;
     const QString partial = station + QStringLiteral(".restore");
+    const QString kept = station + QStringLiteral(".bak");
+    const QString kept_partial = kept + QStringLiteral(".part");
     QString why;
+    // The file replaced by a restore stays beside it until the next restore
+    // that succeeds: a backup that proves wrong later is not the end of the
+    // list it replaced.
     bool ok = is_station_database(path, &why);
     if (ok) {
         QFile::remove(partial);
@@ -128,10 +103,19 @@ bool DatabaseMaintenance::restore(const QString& path) {
     }
     if (ok) {
         lists_.database().close();
-        ok = replace_file(partial, station, &why);
+        QFile::remove(kept_partial);
+        ok = QFile::copy(station, kept_partial);
+        if (!ok) {
+            why = QStringLiteral("%1 cannot be kept as %2").arg(station, kept);
+        }
+        ok = ok && replace_file(partial, station, &why);
+        if (ok && !replace_file(kept_partial, kept, &why)) {
+            qWarning("restore: the replaced database was not kept: %s", qUtf8Printable(why));
+        }
         reopen_all();
     }
     QFile::remove(partial);
+    QFile::remove(kept_partial);
     say(ok ? QStringLiteral("Database restore success !")
            : QStringLiteral("Error executing restore %1").arg(why),
         !ok);

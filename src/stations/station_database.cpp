@@ -14,16 +14,10 @@ StationDatabase::~StationDatabase() {
     QSqlDatabase::removeDatabase(logbook_name_);
 }
 
-bool StationDatabase::open_one(const QString& connection, const QString& path, const char* table,
-                               QString* why) {
-    const auto fail = [why](const QString& reason) {
-        if (why) {
-            *why = reason;
-        }
-        return false;
-    };
+DatabaseCheck StationDatabase::open_one(const QString& connection, const QString& path,
+                                        DatabaseKind kind) {
     if (!QFileInfo(path).isFile()) {
-        return fail(QStringLiteral("%1: no such file").arg(path));
+        return {DatabaseCheck::Result::Missing, QStringLiteral("%1: no such file").arg(path)};
     }
     QSqlDatabase db = QSqlDatabase::contains(connection)
                           ? QSqlDatabase::database(connection, false)
@@ -32,41 +26,45 @@ bool StationDatabase::open_one(const QString& connection, const QString& path, c
     // Another program may hold the file for a moment: wait rather than fail.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
-        return fail(db.lastError().text());
+        return {DatabaseCheck::Result::Foreign, db.lastError().text()};
     }
-    // SQLite opens any file lazily: the first query tells a database from
-    // something else, and the table tells ours from another program's.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                               "name = '%1' COLLATE NOCASE")
-                    .arg(QLatin1String(table))) ||
-        !q.next() || q.value(0).toInt() != 1) {
-        const QString reason =
-            q.lastError().isValid()
-                ? q.lastError().text()
-                : QStringLiteral("%1: no table %2").arg(path, QLatin1String(table));
+    const DatabaseCheck check = check_database(db, kind, path, false);
+    if (!check.ok()) {
         db.close();
-        return fail(reason);
     }
-    return true;
+    return check;
 }
 
 StationDatabase::Failure StationDatabase::open_databases_at_start(QString* why) {
-    if (!open_one(station_name_, files_.station, "tbl_frequency", why)) {
-        return Failure::Station;
-    }
-    if (!open_one(logbook_name_, files_.logbook, "tbl_log", why)) {
-        return Failure::Logbook;
+    const struct {
+        const QString& connection;
+        const QString& path;
+        DatabaseKind kind;
+        Failure invalid, locked;
+    } files[] = {
+        {station_name_, files_.station, DatabaseKind::Station, Failure::Station,
+         Failure::StationLocked},
+        {logbook_name_, files_.logbook, DatabaseKind::Logbook, Failure::Logbook,
+         Failure::LogbookLocked},
+    };
+    for (const auto& f : files) {
+        const DatabaseCheck check = open_one(f.connection, f.path, f.kind);
+        if (!check.ok()) {
+            if (why) {
+                *why = check.why;
+            }
+            return check.result == DatabaseCheck::Result::Locked ? f.locked : f.invalid;
+        }
     }
     return Failure::None;
 }
 
 QStringList StationDatabase::apri_collegamenti_database() {
     QStringList errors;
-    if (!open_one(station_name_, files_.station, "tbl_frequency", nullptr)) {
+    if (!open_one(station_name_, files_.station, DatabaseKind::Station).ok()) {
         errors.append(QStringLiteral("Error reopening database 1 !"));
     }
-    if (!open_one(logbook_name_, files_.logbook, "tbl_log", nullptr)) {
+    if (!open_one(logbook_name_, files_.logbook, DatabaseKind::Logbook).ok()) {
         errors.append(QStringLiteral("Error reopening database 2 !"));
     }
     return errors;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receiver/band_table.h"
+#include "stations/database_check.h"
 #include "stations/database_files.h"
 
 #include <QSqlDatabase>
@@ -12,7 +13,7 @@
 // file is refused rather than created empty.
 class StationDatabase {
 public:
-    enum class Failure { None, Station, Logbook };
+    enum class Failure { None, Station, Logbook, StationLocked, LogbookLocked };
 
     // connection_prefix keeps the connections of two instances apart (tests).
     explicit StationDatabase(DatabaseFiles files, const QString& connection_prefix = QString());
@@ -21,7 +22,8 @@ public:
     StationDatabase& operator=(const StationDatabase&) = delete;
 
     // Opens the station database, then the logbook; stops at the first that
-    // fails and says which. *why carries the engine's reason.
+    // fails and says which, and whether another program holds it locked.
+    // *why says what is wrong, naming the file.
     Failure open_databases_at_start(QString* why = nullptr);
     // Opens both again after maintenance; returns the messages of those that
     // failed ("Error reopening database 1 !" / "... 2 !").
@@ -39,7 +41,7 @@ public:
 
 private:
     QStringList reference_column(const char* column, bool skip_empty) const;
-    bool open_one(const QString& connection, const QString& path, const char* table, QString* why);
+    DatabaseCheck open_one(const QString& connection, const QString& path, DatabaseKind kind);
 
     DatabaseFiles files_;
     QString station_name_;

@@ -3,6 +3,7 @@
 #include "station_fixture.h"
 
 #include <QFile>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,20 +37,71 @@ TEST(StationDatabase, InitMakesOnlyWhatIsMissing) {
     EXPECT_GT(db.band_rows().size(), 40);
 }
 
+// Runs statements on a database file through a connection of its own.
+void run_on(const QString& path, const QStringList& statements) {
+    if (statements.isEmpty()) {
+        return; // opening would make a missing file
+    }
+    const QString name = QStringLiteral("edit-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 TEST(StationDatabase, MissingOrForeignFilesAreRefused) {
+    using F = StationDatabase::Failure;
     struct Case {
         const char* what;
         bool station_missing;
         bool logbook_missing;
         QByteArray station_bytes; // replaces the station file when set
-        StationDatabase::Failure expected;
+        QStringList station_sql;  // run on the station file
+        QStringList logbook_sql;  // run on the logbook file
+        F expected;
     } cases[] = {
-        {"both present", false, false, {}, StationDatabase::Failure::None},
-        {"no station file", true, false, {}, StationDatabase::Failure::Station},
-        {"no logbook file", false, true, {}, StationDatabase::Failure::Logbook},
-        {"not SQLite", false, false, "Standard Jet DB\x00\x01 not ours",
-         StationDatabase::Failure::Station},
-        {"empty file", false, false, QByteArray(""), StationDatabase::Failure::Station},
+        {"both present", false, false, {}, {}, {}, F::None},
+        {"no station file", true, false, {}, {}, {}, F::Station},
+        {"no logbook file", false, true, {}, {}, {}, F::Logbook},
+        {"not SQLite", false, false, "Standard Jet DB\x00\x01 not ours", {}, {}, F::Station},
+        {"empty file", false, false, QByteArray(""), {}, {}, F::Station},
+        {"another program's tbl_frequency",
+         false,
+         false,
+         {},
+         {"DROP TABLE tbl_frequency", "CREATE TABLE tbl_frequency (x INTEGER)"},
+         {},
+         F::Station},
+        {"a station table short of a column",
+         false,
+         false,
+         {},
+         {"ALTER TABLE tbl_channel DROP COLUMN Remarks"},
+         {},
+         F::Station},
+        {"the band table missing", false, false, {}, {"DROP TABLE tbl_band"}, {}, F::Station},
+        {"another program's tbl_log",
+         false,
+         false,
+         {},
+         {},
+         {"DROP TABLE tbl_log", "CREATE TABLE tbl_log (ID INTEGER)"},
+         F::Logbook},
+        {"columns in other letter cases and one more",
+         false,
+         false,
+         {},
+         {"ALTER TABLE tbl_frequency RENAME COLUMN Frequenza TO FREQUENZA",
+          "ALTER TABLE tbl_frequency ADD COLUMN mine TEXT"},
+         {},
+         F::None},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -68,15 +120,40 @@ TEST(StationDatabase, MissingOrForeignFilesAreRefused) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(c.station_bytes);
         }
+        run_on(files.station, c.station_sql);
+        run_on(files.logbook, c.logbook_sql);
         StationDatabase db(files, QStringLiteral("refuse%1-").arg(++n));
         QString why;
         EXPECT_EQ(db.open_databases_at_start(&why), c.expected) << c.what;
-        if (c.expected != StationDatabase::Failure::None) {
-            EXPECT_FALSE(why.isEmpty()) << c.what;
+        if (c.expected != F::None) {
+            EXPECT_TRUE(why.contains(c.expected == F::Station ? "s.db" : "l.db"))
+                << c.what << ": " << why.toStdString();
         }
         // Refusing never creates the missing file.
         EXPECT_EQ(QFile::exists(files.station), !c.station_missing) << c.what;
     }
+}
+
+// A file that another program holds is reported as locked, not as invalid.
+TEST(StationDatabase, ALockedFileIsReportedAsLocked) {
+    QTemporaryDir dir;
+    const DatabaseFiles files{dir.filePath("s.db"), dir.filePath("l.db")};
+    QString error;
+    init_missing_databases(files, &error);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(files.station);
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec("BEGIN EXCLUSIVE"));
+        StationDatabase db(files, "locked-");
+        QString why;
+        EXPECT_EQ(db.open_databases_at_start(&why), StationDatabase::Failure::StationLocked);
+        EXPECT_TRUE(why.contains("locked")) << why.toStdString();
+        hold.exec("ROLLBACK");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-program");
 }
 
 TEST(StationDatabase, SettingsPathsAreAlwaysInsideTheProgramFolder) {

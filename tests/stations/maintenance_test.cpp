@@ -6,6 +6,20 @@
 
 namespace {
 
+int station_rows(const QString& path) {
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-rows");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec("SELECT count(*) FROM tbl_frequency") && q.next()) {
+            rows = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase("count-rows");
+    return rows;
+}
+
 TEST(DatabaseMaintenance, BackupRestoreAndTheProposedName) {
     StationFixture f;
     f.clock.local = QDateTime(QDate(2026, 12, 11), QTime(17, 5));
@@ -29,6 +43,41 @@ TEST(DatabaseMaintenance, BackupRestoreAndTheProposedName) {
     ListModel& stations = f.lists.list(ListLayout::Id::Stations);
     ASSERT_EQ(stations.rowCount(), 1); // the lists are open again, on the restored file
     EXPECT_EQ(stations.value(0, "Stazione").toString(), "RAI");
+    // The replaced file is kept beside, whole.
+    EXPECT_EQ(station_rows(f.files.station + ".bak"), 2);
+    EXPECT_FALSE(QFile::exists(f.files.station + ".bak.part"));
+}
+
+// A backup whose pages were overwritten still lists its tables; the page
+// check refuses it and the database and its kept copy stay as they were.
+TEST(DatabaseMaintenance, ADamagedBackupIsRefused) {
+    StationFixture f;
+    QSqlQuery q(f.database.station());
+    q.exec("BEGIN");
+    for (int i = 0; i < 4031; ++i) {
+        f.add({1000.0 + i, "A station of the list with a name of some length"});
+    }
+    q.exec("COMMIT");
+    DatabaseMaintenance m(f.lists, f.prompt, f.clock);
+    const QString backup = f.dir.filePath("backup.sdn");
+    ASSERT_TRUE(m.backup(backup));
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 200000);
+    file.seek(100000);
+    file.write(QByteArray(60 * 1024, '\x5a'));
+    file.close();
+    QString why;
+    ASSERT_FALSE(is_station_database(backup, &why));
+    EXPECT_TRUE(why.contains("backup.sdn is damaged")) << why.toStdString();
+
+    EXPECT_FALSE(m.restore(backup));
+    EXPECT_TRUE(f.prompt.dialogs.last().instruction.startsWith("Error executing restore "))
+        << f.prompt.dialogs.last().instruction.toStdString();
+    f.reopen();
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 4031);
+    EXPECT_TRUE(is_station_database(f.files.station, &why)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(f.files.station + ".bak"));
 }
 
 TEST(DatabaseMaintenance, ABadRestoreFileLeavesTheDatabaseUntouched) {

@@ -1,0 +1,168 @@
+#include "stations/database_check.h"
+
+#include "stations/database_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <mutex>
+
+namespace {
+
+// lower-case table -> lower-case columns
+using Schema = QHash<QString, QStringList>;
+
+QString resource_text(const QString& name) {
+    QFile f(QStringLiteral(":/data/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+Schema schema_of(const QSqlDatabase& db) {
+    Schema schema;
+    QSqlQuery tables(db);
+    tables.setForwardOnly(true);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        return schema;
+    }
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        QStringList columns;
+        QSqlQuery info(db);
+        info.setForwardOnly(true);
+        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.addBindValue(table);
+        if (info.exec()) {
+            while (info.next()) {
+                columns.append(info.value(0).toString().toLower());
+            }
+        }
+        schema.insert(table.toLower(), columns);
+    }
+    return schema;
+}
+
+// Our schema as the program's own script makes it, read back from a
+// database in memory: the check can never drift from what --init writes.
+const Schema& expected_schema(DatabaseKind kind) {
+    static Schema station, logbook;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        register_data_resources();
+        for (auto [target, script] : {std::pair{&station, "station_schema.sql"},
+                                      std::pair{&logbook, "logbook_schema.sql"}}) {
+            const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString();
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(QStringLiteral(":memory:"));
+                if (db.open()) {
+                    for (const QString& statement :
+                         resource_text(QLatin1String(script)).split(u';')) {
+                        QString sql;
+                        for (const QString& line : statement.split(u'\n')) {
+                            if (!line.trimmed().startsWith(QLatin1String("--"))) {
+                                sql += line + u'\n';
+                            }
+                        }
+                        if (!sql.trimmed().isEmpty()) {
+                            QSqlQuery(db).exec(sql);
+                        }
+                    }
+                    *target = schema_of(db);
+                    target->remove(QStringLiteral("sqlite_sequence"));
+                    db.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+    });
+    return kind == DatabaseKind::Station ? station : logbook;
+}
+
+bool is_busy(const QSqlError& e) {
+    // SQLITE_BUSY, SQLITE_LOCKED
+    return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
+}
+
+bool is_not_a_database(const QSqlError& e) {
+    return e.nativeErrorCode() == QLatin1String("26"); // SQLITE_NOTADB
+}
+
+} // namespace
+
+DatabaseCheck check_database(const QSqlDatabase& db, DatabaseKind kind, const QString& path,
+                             bool pages) {
+    using R = DatabaseCheck::Result;
+    const QString file = QDir::toNativeSeparators(path);
+    const QString what = kind == DatabaseKind::Station ? QStringLiteral("a station database")
+                                                       : QStringLiteral("a logbook database");
+    // SQLite opens a file lazily: the first query tells a database from
+    // anything else.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError e = probe.lastError();
+        if (is_busy(e)) {
+            return {R::Locked, QStringLiteral("%1 is locked by another program").arg(file)};
+        }
+        if (is_not_a_database(e)) {
+            return {R::Foreign, QStringLiteral("%1 is not %2").arg(file, what)};
+        }
+        return {R::Damaged, QStringLiteral("%1 cannot be read: %2").arg(file, e.databaseText())};
+    }
+    const Schema found = schema_of(db);
+    const Schema& expected = expected_schema(kind);
+    for (auto t = expected.cbegin(); t != expected.cend(); ++t) {
+        const auto have = found.constFind(t.key());
+        if (have == found.cend()) {
+            return {R::Foreign,
+                    QStringLiteral("%1 is not %2: it has no table %3").arg(file, what, t.key())};
+        }
+        for (const QString& column : t.value()) {
+            if (!have->contains(column)) {
+                return {R::Foreign, QStringLiteral("%1 is not %2: table %3 has no column %4")
+                                        .arg(file, what, t.key(), column)};
+            }
+        }
+    }
+    if (pages) {
+        QSqlQuery check(db);
+        check.setForwardOnly(true);
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !check.next()) {
+            return {
+                R::Damaged,
+                QStringLiteral("%1 is damaged: %2").arg(file, check.lastError().databaseText())};
+        }
+        const QString verdict = check.value(0).toString();
+        if (verdict != QLatin1String("ok")) {
+            return {R::Damaged, QStringLiteral("%1 is damaged: %2").arg(file, verdict)};
+        }
+    }
+    return {};
+}
+
+DatabaseCheck check_database_file(const QString& path, DatabaseKind kind, bool pages) {
+    if (!QFileInfo(path).isFile()) {
+        return {DatabaseCheck::Result::Missing,
+                QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(path))};
+    }
+    const QString name = QStringLiteral("check-") + QUuid::createUuid().toString();
+    DatabaseCheck result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            result = {DatabaseCheck::Result::Foreign,
+                      QStringLiteral("%1 cannot be opened: %2")
+                          .arg(QDir::toNativeSeparators(path), db.lastError().databaseText())};
+        } else {
+            result = check_database(db, kind, path, pages);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
