@@ -46,6 +46,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                                  *display_, options_, *prompt_);
     connect(link_.get(), &ReceiverLink::line_received, dispatcher_.get(),
             &AnswerDispatcher::dispatch_answer);
+    connect(dispatcher_.get(), &AnswerDispatcher::frequency_reported, this,
+            [this] { commands_->frequency_reported(); });
 
     if (!settings_.load_error().isEmpty()) {
         log_->info(QStringLiteral("INFO > ") + settings_.load_error());

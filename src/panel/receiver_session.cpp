@@ -9,8 +9,6 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 
-#include <QTimer>
-
 ReceiverSession::ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
                                  RadioCommands& commands, SmeterPoller& smeter,
                                  ReceiverDisplay& display, const ReceiverOptions& options,
@@ -18,6 +16,9 @@ ReceiverSession::ReceiverSession(SerialChannel& channel, ReceiverLink& link, Tra
     : QObject(parent), channel_(channel), link_(link), log_(log), commands_(commands),
       smeter_(smeter), display_(display), options_(options), prompt_(prompt) {
     connect(&channel_, &SerialChannel::opened, this, &ReceiverSession::on_opened);
+    connect(&channel_, &SerialChannel::lost, this, &ReceiverSession::on_lost);
+    reopen_timer_.setInterval(reopen_interval_ms);
+    connect(&reopen_timer_, &QTimer::timeout, this, &ReceiverSession::try_reopen);
 }
 
 void ReceiverSession::start(const SerialPortConfig& port) {
@@ -36,7 +37,40 @@ void ReceiverSession::open_port() {
     }
 }
 
+void ReceiverSession::on_lost(const QString& why) {
+    if (closing_) {
+        return;
+    }
+    // Nothing is sent while the port is away: what was queued is dropped
+    // rather than kept growing, and the polling waits for the return.
+    smeter_.stop();
+    link_.set_online(false);
+    commands_.stop_status_watch();
+    display_.set_text(ReceiverDisplay::Field::Frequency, QStringLiteral("RX ?"));
+    display_.set_text(ReceiverDisplay::Field::StationName, QStringLiteral("Receiver lost"));
+    display_.set_text(ReceiverDisplay::Field::StationCall, QString());
+    log_.info(QStringLiteral("INFO > Receiver lost: ") + why);
+    reopen_timer_.start();
+}
+
+// Opening a port that is not there fails at once, so a try never holds up
+// the window.
+void ReceiverSession::try_reopen() {
+    if (closing_) {
+        reopen_timer_.stop();
+        return;
+    }
+    QString why;
+    channel_.open(port_, &why);
+}
+
 void ReceiverSession::on_opened() {
+    if (reopen_timer_.isActive()) {
+        reopen_timer_.stop();
+        display_.set_text(ReceiverDisplay::Field::StationName, QString());
+        log_.info(QStringLiteral("INFO > Receiver back"));
+    }
+    link_.set_online(true);
     log_.info(QStringLiteral("INFO > Serial port Open"));
     for (const QString& command : command_set::opening_sequence(options_)) {
         link_.manda_comandi_radio(command);
@@ -53,6 +87,8 @@ void ReceiverSession::close(std::function<void()> done) {
         return;
     }
     closing_ = true;
+    reopen_timer_.stop();
+    commands_.stop_status_watch();
     // What is still queued (S-meter queries, an unfinished sequence) gives
     // way to the commands that hand the receiver back.
     smeter_.stop();

@@ -3,6 +3,7 @@
 #include "receiver/serial_channel.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class Prompt;
@@ -16,12 +17,16 @@ struct ReceiverOptions;
 // The life of the connection to the receiver: the port opened shortly after
 // the window shows, the opening sequence when it is open, and the closing
 // sequence that hands the receiver back to its own panel before the port
-// closes.
+// closes. A port that fails while open (an unplugged adapter, a receiver
+// switched off behind a converter that goes with it) is closed, the panel
+// says so, and the same port is tried again every few seconds; when it opens
+// the opening sequence goes out again.
 class ReceiverSession : public QObject {
     Q_OBJECT
 public:
     static constexpr int open_delay_ms = 100;
     static constexpr int close_wait_ms = 250;
+    static constexpr int reopen_interval_ms = 2000;
 
     ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
                     RadioCommands& commands, SmeterPoller& smeter, ReceiverDisplay& display,
@@ -34,11 +39,15 @@ public:
     void close(std::function<void()> done);
 
     bool closing() const { return closing_; }
+    // The port failed and is being tried again.
+    bool lost() const { return reopen_timer_.isActive(); }
     const QString& open_error() const { return open_error_; }
 
 private:
     void open_port();
     void on_opened();
+    void on_lost(const QString& why);
+    void try_reopen();
 
     SerialChannel& channel_;
     ReceiverLink& link_;
@@ -50,5 +59,6 @@ private:
     Prompt& prompt_;
     SerialPortConfig port_;
     QString open_error_;
+    QTimer reopen_timer_;
     bool closing_ = false;
 };

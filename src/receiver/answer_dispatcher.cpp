@@ -169,6 +169,7 @@ bool AnswerDispatcher::show_frequency(const QString& mhz, QString khz, const QSt
     display_.set_text(Field::Frequency, text);
     status_.displayed_frequency = text;
     status_.frequency_digits = digits;
+    emit frequency_reported();
 
     if (!options_.show_band) {
         display_.set_text(Field::Band, QString());

@@ -41,6 +41,8 @@ public:
     };
 
 signals:
+    // A frequency report was read and shown.
+    void frequency_reported();
     // The 15 characters after the "L" of a channel-dump line.
     void channel_dump_line(const QString& fields);
 

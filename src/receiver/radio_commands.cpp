@@ -14,11 +14,12 @@ RadioCommands::RadioCommands(RadioStatus& status, const ReceiverOptions& options
                              ReceiverLink& link, ReceiverDisplay& display, SmeterPoller& smeter,
                              Prompt& prompt)
     : status_(status), options_(options), link_(link), display_(display), smeter_(smeter),
-      prompt_(prompt) {}
+      prompt_(prompt), status_watch_(link) {}
 
 void RadioCommands::request_status() {
     if (options_.is_535()) {
         link_.manda_comandi_radio(QStringLiteral("I"));
+        status_watch_.requested();
     }
 }
 

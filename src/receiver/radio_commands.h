@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receiver/channel_lookup.h"
+#include "receiver/status_watch.h"
 
 #include <QString>
 
@@ -25,6 +26,11 @@ public:
     void set_channel_lookup(ChannelLookup lookup) { channel_lookup_ = std::move(lookup); }
 
     void request_status();
+    // A frequency report arrived: the request was answered.
+    void frequency_reported() { status_watch_.answered(); }
+    // The port is gone or closing: no request is repeated.
+    void stop_status_watch() { status_watch_.stop(); }
+    const StatusWatch& status_watch() const { return status_watch_; }
     // Whole kHz; no limit applies. Leaves the panel in the VFO state.
     void tune_to_khz(const QString& khz);
     void recall_vfo();
@@ -55,4 +61,5 @@ private:
     SmeterPoller& smeter_;
     Prompt& prompt_;
     ChannelLookup channel_lookup_;
+    StatusWatch status_watch_;
 };

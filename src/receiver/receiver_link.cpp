@@ -23,6 +23,13 @@ void ReceiverLink::then(std::function<void()> work) {
     enqueue({Entry::Kind::Then, {}, 0, std::move(work)});
 }
 
+void ReceiverLink::set_online(bool online) {
+    online_ = online;
+    if (!online_) {
+        clear();
+    }
+}
+
 void ReceiverLink::clear() {
     queue_.clear();
     timer_.stop();
@@ -43,6 +50,12 @@ QStringList ReceiverLink::queued_commands() const {
 }
 
 void ReceiverLink::enqueue(Entry entry) {
+    if (!online_) {
+        if (entry.kind == Entry::Kind::Then && entry.work) {
+            entry.work();
+        }
+        return;
+    }
     queue_.push_back(std::move(entry));
     if (!timer_.isActive() && !running_then_) {
         schedule_head();

@@ -29,6 +29,11 @@ public:
     // Drops everything queued and not yet sent.
     void clear();
 
+    // While the receiver is away nothing is queued: commands and pauses are
+    // dropped at once and work entries run at once, so nothing piles up.
+    void set_online(bool online);
+    bool online() const { return online_; }
+
     bool is_idle() const;
     QStringList queued_commands() const;
     void set_pacing_ms(int ms) { pacing_ms_ = ms; }
@@ -59,4 +64,5 @@ private:
     QTimer timer_;
     int pacing_ms_ = default_pacing_ms;
     bool running_then_ = false;
+    bool online_ = true;
 };

@@ -5,6 +5,33 @@
 QtSerialChannel::QtSerialChannel(QObject* parent)
     : SerialChannel(parent), port_(new QSerialPort(this)) {
     connect(port_, &QSerialPort::readyRead, this, [this] { emit bytes_arrived(port_->readAll()); });
+    connect(port_, &QSerialPort::errorOccurred, this, &QtSerialChannel::on_error);
+}
+
+// A device that has gone keeps its descriptor readable (end of file or EIO)
+// and refuses every write: left open, it would wake the program thousands of
+// times a second. The port is closed once the signal that reported the
+// error has returned.
+void QtSerialChannel::on_error() {
+    const QSerialPort::SerialPortError e = port_->error();
+    if (losing_ || !port_->isOpen() ||
+        (e != QSerialPort::ResourceError && e != QSerialPort::ReadError &&
+         e != QSerialPort::WriteError)) {
+        return;
+    }
+    losing_ = true;
+    const QString why = port_->errorString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, why] {
+            losing_ = false;
+            if (port_->isOpen()) {
+                port_->clearError();
+                port_->close();
+                emit lost(why);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtSerialChannel::open(const SerialPortConfig& config, QString* error) {
@@ -27,6 +54,7 @@ bool QtSerialChannel::open(const SerialPortConfig& config, QString* error) {
     port_->setDataTerminalReady(true);
     port_->setRequestToSend(true);
     port_->clearError();
+    losing_ = false;
     emit opened();
     return true;
 }
@@ -46,4 +74,5 @@ void QtSerialChannel::close() {
         port_->flush();
         port_->close();
     }
+    port_->clearError();
 }

@@ -29,6 +29,9 @@ public:
 signals:
     void opened();
     void bytes_arrived(const QByteArray& bytes);
+    // The open port failed (unplugged adapter, receiver gone, read or write
+    // error) and has been closed.
+    void lost(const QString& why);
 };
 
 class QtSerialChannel final : public SerialChannel {
@@ -42,5 +45,8 @@ public:
     void close() override;
 
 private:
+    void on_error();
+
     QSerialPort* port_;
+    bool losing_ = false;
 };

@@ -65,7 +65,7 @@ void SmeterPoller::resume_after_queue() {
 }
 
 void SmeterPoller::tick() {
-    if (!options_.is_535()) {
+    if (!options_.is_535() || !link_.online()) {
         stop();
         return;
     }

@@ -146,6 +146,52 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     EXPECT_TRUE(ini.readAll().contains("HDIM=1090"));
 }
 
+// A receiver that goes away (the simulator's terminal closes, as an unplugged
+// adapter does) is noticed, nothing piles up while it is away, and when it
+// comes back on the same path the opening sequence goes out again.
+TEST(MainWindow, ALostReceiverIsSaidAndTakenBackWhenItReturns) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.sim.set_frequency_hz(7205000);
+    b.start(true);
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000));
+
+    b.host.close();
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_nome_stazione") == "Receiver lost"; }));
+    EXPECT_EQ(b.label("lbl_vfo_A"), "RX ?");
+    EXPECT_TRUE(b.app->log().lines().filter("INFO > Receiver lost").size() == 1);
+    run_events_for(1000); // S-meter ticks and key presses while away
+    b.click("btn_mode");
+    run_events_for(500);
+    EXPECT_TRUE(b.app->link().is_idle()) << b.app->link().queued_commands().join(' ').toStdString();
+
+    b.sim.set_frequency_hz(9955000);
+    b.take_received();
+    QString error;
+    ASSERT_TRUE(b.host.open(b.dir.filePath("nrd.pty"), &error)) << error.toStdString();
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }, 8000));
+    EXPECT_EQ(b.take_received().mid(0, 8),
+              (QStringList{"H1", "N0", "P+0000", "U00", "O0", "X0", "?", "I"}));
+    EXPECT_EQ(b.label("lbl_nome_stazione"), "");
+    EXPECT_TRUE(b.app->log().lines().contains("INFO > Receiver back"));
+    ASSERT_TRUE(wait_until([&] { return b.received.count("M") >= 2; })) << "polling resumed";
+    b.close_and_wait();
+}
+
+// A garbled answer to the first status request leaves no empty display: the
+// request is repeated until a frequency report arrives.
+TEST(MainWindow, AGarbledFirstStatusIsAskedAgain) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.sim.set_frequency_hz(7205000);
+    SimulatedReceiver::Faults faults;
+    faults.garble_every = 2;
+    b.sim.set_faults(faults);
+    b.start(false);
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 12000))
+        << b.label("lbl_vfo_A").toStdString();
+    EXPECT_GE(b.received.count("I"), 2);
+    b.close_and_wait();
+}
+
 // Whatever numbers the settings file holds, the window opens on the screen
 // at a size the screen can show, and the close writes back what it had.
 TEST(MainWindow, AbsurdStoredGeometryOpensOnTheScreen) {

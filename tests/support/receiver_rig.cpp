@@ -10,6 +10,8 @@ ReceiverRig::ReceiverRig(const QString& model, bool debug)
     link.set_pacing_ms(1);
     QObject::connect(&link, &ReceiverLink::line_received, &dispatcher,
                      &AnswerDispatcher::dispatch_answer);
+    QObject::connect(&dispatcher, &AnswerDispatcher::frequency_reported, &dispatcher,
+                     [this] { commands.frequency_reported(); });
     QString error;
     channel.open({}, &error);
 }

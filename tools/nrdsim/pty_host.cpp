@@ -30,15 +30,25 @@ PtyHost::PtyHost(SimulatedReceiver& receiver, QObject* parent)
 }
 
 PtyHost::~PtyHost() {
+    close();
+}
+
+void PtyHost::close() {
+    delete notifier_;
+    notifier_ = nullptr;
     if (!link_.isEmpty()) {
         QFile::remove(link_);
+        link_.clear();
     }
     if (slave_ >= 0) {
         ::close(slave_);
+        slave_ = -1;
     }
     if (master_ >= 0) {
         ::close(master_);
+        master_ = -1;
     }
+    buffer_.clear();
 }
 
 bool PtyHost::open(const QString& link, QString* error) {

@@ -22,6 +22,9 @@ public:
     // it. Returns false with *error set on failure.
     bool open(const QString& link, QString* error);
     const QString& device() const { return device_; }
+    // The receiver goes away: the terminal closes, as when a USB adapter is
+    // unplugged. open() may be called again.
+    void close();
 
     // Record file: one line per received command, "<ms since start>\t<text>",
     // with control bytes written as \xNN; a line ended by a second CR shows as
