@@ -126,7 +126,7 @@ bool Sondmorph::save_to(const QString& path, QString* error) {
     }
     set_busy(true);
     emit progress(0, int(table_.size()));
-    const bool ok = write_xls(path, {TextSheet{station_sheet::kSheetName, table_}}, error);
+    const bool ok = write_xls(path, station_sheet::sheets_of(table_), error);
     emit progress(int(table_.size()), int(table_.size()));
     set_busy(false);
     return ok;

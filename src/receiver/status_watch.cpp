@@ -21,10 +21,10 @@ void StatusWatch::stop() {
 }
 
 void StatusWatch::on_timeout() {
-    // A long sequence may still hold the request back: it has had no chance
-    // to be answered yet.
+    // A sequence may still hold the request back, or the line is busy:
+    // look again shortly.
     if (!link_.is_idle()) {
-        timer_.start(timer_.interval());
+        timer_.start(busy_recheck_ms);
         return;
     }
     if (repeats_ >= max_repeats) {

@@ -14,6 +14,7 @@ class StatusWatch : public QObject {
 public:
     static constexpr int first_wait_ms = 2000;
     static constexpr int max_repeats = 4; // after 2, 4, 8 and 16 s
+    static constexpr int busy_recheck_ms = 100;
 
     explicit StatusWatch(ReceiverLink& link, QObject* parent = nullptr);
 

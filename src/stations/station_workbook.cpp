@@ -119,6 +119,11 @@ TextSheet sheet_of(const ListModel& stations) {
 
 bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error,
            const std::function<void(int, int)>& progress) {
+    return store(db, QVector<TextSheet>{sheet}, replace, error, progress);
+}
+
+bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
+           const std::function<void(int, int)>& progress) {
     const auto fail = [&](const QString& why) {
         db.rollback();
         *error = why;
@@ -150,48 +155,58 @@ bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error
     if (!insert.ok()) {
         return fail(insert.error());
     }
-    const int n = int(sheet.rows.size()) - 1;
-    for (int i = 1; i <= n; ++i) {
-        const QStringList& row = sheet.rows[i];
-        const auto cell = [&row](int c) {
-            return c < row.size() ? QStringView(row[c]) : QStringView();
-        };
-        if (progress) {
-            progress(i, n);
-        }
-        const auto sheet_row = [i] { return QStringLiteral("row %1 of the sheet").arg(i + 1); };
-        const QStringView khz = cell(0).trimmed();
-        if (khz.isEmpty()) {
-            insert.bind_null(0);
-        } else {
-            bool ok = false;
-            const double v = khz.toDouble(&ok);
-            if (!ok) {
-                return fail(QStringLiteral("%1: the frequency \"%2\" is not a number")
-                                .arg(sheet_row(), cell(0)));
+    int n = 0;
+    for (const TextSheet& sheet : sheets) {
+        n += std::max(0, int(sheet.rows.size()) - 1);
+    }
+    int done = 0;
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+        const TextSheet& sheet = sheets[s];
+        for (int i = 1; i < sheet.rows.size(); ++i) {
+            const QStringList& row = sheet.rows[i];
+            const auto cell = [&row](int c) {
+                return c < row.size() ? QStringView(row[c]) : QStringView();
+            };
+            if (progress) {
+                progress(++done, n);
             }
-            insert.bind(0, v);
-        }
-        for (int c = 1; c < 13; ++c) {
-            if (c != kStartTime && c != kEndTime) {
-                insert.bind(c, c < row.size() ? row[c] : QString());
-                continue;
+            const auto sheet_row = [i, s, &sheet] {
+                return s == 0 ? QStringLiteral("row %1 of the sheet").arg(i + 1)
+                              : QStringLiteral("row %1 of sheet \"%2\"").arg(i + 1).arg(sheet.name);
+            };
+            const QStringView khz = cell(0).trimmed();
+            if (khz.isEmpty()) {
+                insert.bind_null(0);
+            } else {
+                bool ok = false;
+                const double v = khz.toDouble(&ok);
+                if (!ok) {
+                    return fail(QStringLiteral("%1: the frequency \"%2\" is not a number")
+                                    .arg(sheet_row(), cell(0)));
+                }
+                insert.bind(0, v);
             }
-            // A schedule without a time gives ":" (empty hours and minutes).
-            const QStringView text = cell(c).trimmed();
-            if (text.isEmpty() || text == u':') {
-                insert.bind_null(c);
-                continue;
+            for (int c = 1; c < 13; ++c) {
+                if (c != kStartTime && c != kEndTime) {
+                    insert.bind(c, c < row.size() ? row[c] : QString());
+                    continue;
+                }
+                // A schedule without a time gives ":" (empty hours and minutes).
+                const QStringView text = cell(c).trimmed();
+                if (text.isEmpty() || text == u':') {
+                    insert.bind_null(c);
+                    continue;
+                }
+                const auto time = time_text(text);
+                if (!time) {
+                    return fail(QStringLiteral("%1: the time \"%2\" is not a time HH:mm")
+                                    .arg(sheet_row(), cell(c)));
+                }
+                insert.bind(c, *time);
             }
-            const auto time = time_text(text);
-            if (!time) {
-                return fail(QStringLiteral("%1: the time \"%2\" is not a time HH:mm")
-                                .arg(sheet_row(), cell(c)));
+            if (!insert.run()) {
+                return fail(sheet_row() + QStringLiteral(": ") + insert.error());
             }
-            insert.bind(c, *time);
-        }
-        if (!insert.run()) {
-            return fail(sheet_row() + QStringLiteral(": ") + insert.error());
         }
     }
     if (!db.commit()) {

@@ -22,5 +22,9 @@ TextSheet sheet_of(const ListModel& stations);
 // progress(i, n) is told before each row is written.
 bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error,
            const std::function<void(int, int)>& progress = {});
+// The same for a station list on several sheets ("Stations", "Stations (2)",
+// ...), in order, each with its header row; a row is named with its sheet.
+bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
+           const std::function<void(int, int)>& progress = {});
 
 } // namespace station_workbook

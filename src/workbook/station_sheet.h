@@ -1,12 +1,20 @@
 #pragma once
 
+#include "workbook/xls_writer.h"
+
+#include <QList>
 #include <QStringList>
 
 // The layout of the station workbook that Sondrel imports and exports and
-// Sondmorph writes: one sheet "Stations", a header row, 13 columns.
+// Sondmorph writes: a sheet "Stations", a header row, 13 columns. An Excel
+// 97-2003 sheet ends at row 65,536, so a longer list carries on in sheets
+// "Stations (2)", "Stations (3)", ..., each with the header row again, and
+// the import reads them in that order.
 namespace station_sheet {
 
 inline const QString kSheetName = QStringLiteral("Stations");
+// Stations on one sheet: every row of the format but the header's.
+constexpr int kStationsPerSheet = kMaxSheetRows - 1;
 
 // The header row, column A to M.
 inline const QStringList& header() {
@@ -32,5 +40,16 @@ enum Column {
     kAgc,
     kColumnCount
 };
+
+// "Stations" for part 1, "Stations (n)" for part n.
+QString sheet_name(int part);
+
+// The sheets of a station table whose first row is the header.
+QVector<TextSheet> sheets_of(const QVector<QStringList>& table);
+
+// Of a workbook's sheet names, in workbook order: the indexes of "Stations"
+// and its continuations in part order (names in any letter case); the first
+// sheet when there is no "Stations".
+QList<int> station_sheet_indexes(const QStringList& names);
 
 } // namespace station_sheet

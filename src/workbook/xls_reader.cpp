@@ -312,10 +312,10 @@ std::optional<Globals> read_globals(const QByteArray& s, QString* error) {
 
 class SheetBuilder {
 public:
-    SheetBuilder(const Globals& g) : g_(g) {}
+    SheetBuilder(const Globals& g, int max_columns) : g_(g), max_columns_(max_columns) {}
 
     void set(quint16 row, quint16 column, QString text) {
-        if (column >= kMaxColumns) { // a row number always fits the format
+        if (column >= max_columns_) { // a row number always fits the format
             return;
         }
         if (rows_.size() <= row) {
@@ -337,17 +337,18 @@ public:
 
 private:
     const Globals& g_;
+    int max_columns_;
     QVector<QStringList> rows_;
 };
 
 std::optional<QVector<QStringList>> read_cells(const QByteArray& s, const Globals& g,
-                                               quint32 offset, QString* error) {
+                                               quint32 offset, int max_columns, QString* error) {
     const auto bof = record_at(s, offset);
     if (!bof || bof->type != record::kBof) {
         *error = QStringLiteral("the sheet cannot be found in it");
         return std::nullopt;
     }
-    SheetBuilder sheet(g);
+    SheetBuilder sheet(g, max_columns);
     // A formula's text result is in the STRING record after it.
     int pending_row = -1;
     int pending_column = -1;
@@ -450,10 +451,23 @@ std::optional<QVector<QStringList>> read_cells(const QByteArray& s, const Global
     return sheet.rows();
 }
 
+// The sheet of that name (any case), else the first.
+SheetChoice named_or_first(const QString& sheet_name) {
+    return [sheet_name](const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(sheet_name, Qt::CaseInsensitive) == 0) {
+                return QList<int>{i};
+            }
+        }
+        return QList<int>{0};
+    };
+}
+
 } // namespace
 
-std::optional<TextSheet> read_biff8_sheet(const QByteArray& stream, const QString& sheet_name,
-                                          QString* error) {
+std::optional<QVector<TextSheet>> read_biff8_sheets(const QByteArray& stream,
+                                                    const SheetChoice& choose, int max_columns,
+                                                    QString* error) {
     error->clear();
     const auto globals = read_globals(stream, error);
     if (!globals) {
@@ -463,22 +477,37 @@ std::optional<TextSheet> read_biff8_sheet(const QByteArray& stream, const QStrin
         *error = QStringLiteral("it holds no sheet");
         return std::nullopt;
     }
-    Sheet chosen = globals->sheets.first();
+    QStringList names;
     for (const Sheet& sheet : globals->sheets) {
-        if (sheet.name.compare(sheet_name, Qt::CaseInsensitive) == 0) {
-            chosen = sheet;
-            break;
+        names.append(sheet.name);
+    }
+    const int columns = std::clamp(max_columns, 1, kMaxColumns);
+    QVector<TextSheet> out;
+    for (const int i : choose(names)) {
+        if (i < 0 || i >= globals->sheets.size()) {
+            continue;
         }
+        const Sheet& chosen = globals->sheets[i];
+        auto rows = read_cells(stream, *globals, chosen.offset, columns, error);
+        if (!rows) {
+            return std::nullopt;
+        }
+        out.append(TextSheet{chosen.name, std::move(*rows)});
     }
-    auto rows = read_cells(stream, *globals, chosen.offset, error);
-    if (!rows) {
-        return std::nullopt;
-    }
-    return TextSheet{chosen.name, std::move(*rows)};
+    return out;
 }
 
-std::optional<TextSheet> read_xls_sheet(const QString& path, const QString& sheet_name,
-                                        QString* error) {
+std::optional<TextSheet> read_biff8_sheet(const QByteArray& stream, const QString& sheet_name,
+                                          QString* error) {
+    auto sheets = read_biff8_sheets(stream, named_or_first(sheet_name), kMaxColumns, error);
+    if (!sheets || sheets->isEmpty()) {
+        return std::nullopt;
+    }
+    return std::move(sheets->first());
+}
+
+std::optional<QVector<TextSheet>> read_xls_sheets(const QString& path, const SheetChoice& choose,
+                                                  int max_columns, QString* error) {
     static std::once_flag init;
     std::call_once(init, [] { gsf_init(); });
     const auto fail = [&](const QString& why) {
@@ -522,11 +551,20 @@ std::optional<TextSheet> read_xls_sheet(const QString& path, const QString& shee
         return fail(QStringLiteral("is not an Excel 97-2003 workbook"));
     }
     QString why;
-    auto sheet = read_biff8_sheet(stream, sheet_name, &why);
-    if (!sheet) {
+    auto sheets = read_biff8_sheets(stream, choose, max_columns, &why);
+    if (!sheets) {
         return fail(why == QLatin1String("it is not an Excel 97-2003 (BIFF8) workbook")
                         ? QStringLiteral("is not an Excel 97-2003 workbook")
                         : QStringLiteral("cannot be read: ") + why);
     }
-    return sheet;
+    return sheets;
+}
+
+std::optional<TextSheet> read_xls_sheet(const QString& path, const QString& sheet_name,
+                                        QString* error) {
+    auto sheets = read_xls_sheets(path, named_or_first(sheet_name), kMaxColumns, error);
+    if (!sheets || sheets->isEmpty()) {
+        return std::nullopt;
+    }
+    return std::move(sheets->first());
 }

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-stdio.h>
@@ -210,6 +213,19 @@ QByteArray biff8_workbook_stream(const QVector<TextSheet>& sheets) {
 }
 
 bool write_xls(const QString& path, const QVector<TextSheet>& sheets, QString* error) {
+    for (const TextSheet& sheet : sheets) {
+        const bool too_wide =
+            std::any_of(sheet.rows.cbegin(), sheet.rows.cend(),
+                        [](const auto& r) { return r.size() > kMaxSheetColumns; });
+        if (sheet.rows.size() > kMaxSheetRows || too_wide) {
+            *error = QStringLiteral("%1: the sheet \"%2\" is larger than an Excel 97-2003 sheet "
+                                    "(%3 rows, %4 columns)")
+                         .arg(path, sheet.name)
+                         .arg(kMaxSheetRows)
+                         .arg(kMaxSheetColumns);
+            return false;
+        }
+    }
     static std::once_flag init;
     std::call_once(init, [] { gsf_init(); });
     const QByteArray stream = biff8_workbook_stream(sheets);
@@ -240,10 +256,12 @@ bool write_xls(const QString& path, const QVector<TextSheet>& sheets, QString* e
         *error = QStringLiteral("%1: the workbook could not be written").arg(path);
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
+    // One step: the old workbook stays whole until the new one takes its name.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(partial);
-        *error = QStringLiteral("%1: cannot replace the file").arg(path);
+        *error = QStringLiteral("%1: cannot replace the file: %2").arg(path, why);
         return false;
     }
     return true;

@@ -186,9 +186,15 @@ TEST(MainWindow, AGarbledFirstStatusIsAskedAgain) {
     faults.garble_every = 2;
     b.sim.set_faults(faults);
     b.start(false);
-    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 12000))
+    // The answer to the opening status request is the second line, garbled;
+    // the receiver answers cleanly from then on.
+    ASSERT_TRUE(wait_until([&] { return b.received.contains("I"); }));
+    run_events_for(100);
+    b.sim.set_faults({});
+    EXPECT_EQ(b.label("lbl_vfo_A"), "RX ?");
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000))
         << b.label("lbl_vfo_A").toStdString();
-    EXPECT_GE(b.received.count("I"), 2);
+    EXPECT_EQ(b.received.count("I"), 2);
     b.close_and_wait();
 }
 

@@ -1,6 +1,7 @@
 #include "station_fixture.h"
 #include "stations/station_exchange.h"
 #include "stations/station_workbook.h"
+#include "workbook/station_sheet.h"
 #include "workbook/xls_reader.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,45 @@ TEST(StationExchange, ExportWholeListThenImportAndMerge) {
     EXPECT_FALSE(exchange.import_from(f.files.station, true, &error)); // not a workbook
     EXPECT_TRUE(error.contains("not an Excel 97-2003 workbook"));
     EXPECT_EQ(m.rowCount(), 2);
+}
+
+// A list longer than one Excel 97-2003 sheet goes out on several sheets and
+// comes back whole, in its order.
+TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
+    StationFixture f;
+    constexpr int kStations = 70031;
+    QSqlQuery q(f.database.station());
+    q.exec("BEGIN");
+    q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione) VALUES (?, ?)");
+    for (int i = 0; i < kStations; ++i) {
+        q.addBindValue(100 + i * 0.01);
+        q.addBindValue(QStringLiteral("Station %1").arg(i));
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlQuery(f.database.station()).exec("COMMIT");
+    StationExchange exchange(f.lists);
+    const QString path = f.dir.filePath("long.xls");
+    QString error;
+    ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
+
+    const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes, 13, &error);
+    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
+    ASSERT_EQ(sheets->size(), 2);
+    EXPECT_EQ((*sheets)[1].name, "Stations (2)");
+    EXPECT_EQ((*sheets)[0].rows.first().first(), "Frequency");
+    EXPECT_EQ((*sheets)[1].rows.first().first(), "Frequency");
+
+    ASSERT_TRUE(exchange.import_from(path, true, &error)) << error.toStdString();
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
+    QSqlQuery count(f.database.station());
+    ASSERT_TRUE(count.exec("SELECT count(*), min(Stazione), max(ID) FROM tbl_frequency") &&
+                count.next());
+    EXPECT_EQ(count.value(0).toInt(), kStations);
+    EXPECT_EQ(count.value(2).toInt(), kStations);
+    QSqlQuery last(f.database.station());
+    ASSERT_TRUE(last.exec("SELECT Stazione FROM tbl_frequency WHERE ID = 70031") && last.next());
+    EXPECT_EQ(last.value(0).toString(), "Station 70030");
+    EXPECT_EQ(m.rowCount(), kStations);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/xlrd_reader.h"
+#include "workbook/station_sheet.h"
 #include "workbook/xls_reader.h"
 #include "workbook/xls_writer.h"
 
@@ -49,6 +50,72 @@ TEST(XlsWorkbook, RoundTripThroughOurReader) {
     const auto first = read_xls_sheet(path, "no such sheet", &error);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->name, "Stations");
+}
+
+// A station table longer than a sheet carries on in further sheets, each with
+// the header, and no row number ever wraps.
+TEST(StationSheet, LongTablesCarryOnInFurtherSheets) {
+    const struct {
+        int stations;
+        QList<int> per_sheet; // station rows of each sheet
+    } cases[] = {
+        {0, {0}},
+        {65535, {65535}},
+        {65536, {65535, 1}},
+        {70031, {65535, 4496}},
+        {131071, {65535, 65535, 1}},
+    };
+    for (const auto& c : cases) {
+        QVector<QStringList> table{station_sheet::header()};
+        for (int i = 0; i < c.stations; ++i) {
+            table.append({QString::number(i)});
+        }
+        const QVector<TextSheet> sheets = station_sheet::sheets_of(table);
+        ASSERT_EQ(sheets.size(), c.per_sheet.size()) << c.stations;
+        int next = 0;
+        for (int i = 0; i < sheets.size(); ++i) {
+            EXPECT_EQ(sheets[i].name,
+                      i == 0 ? QString("Stations") : QStringLiteral("Stations (%1)").arg(i + 1));
+            EXPECT_LE(sheets[i].rows.size(), kMaxSheetRows);
+            EXPECT_EQ(sheets[i].rows.first(), station_sheet::header());
+            EXPECT_EQ(sheets[i].rows.size() - 1, c.per_sheet[i]) << c.stations;
+            if (sheets[i].rows.size() > 1) {
+                EXPECT_EQ(sheets[i].rows[1].first(), QString::number(next));
+            }
+            next += c.per_sheet[i];
+        }
+    }
+}
+
+TEST(StationSheet, TheImportReadsStationsAndItsContinuationsInOrder) {
+    const struct {
+        QStringList names;
+        QList<int> read;
+    } cases[] = {
+        {{"Stations"}, {0}},
+        {{"Other", "stations (3)", "STATIONS", "Stations (2)", "Stations (x)"}, {2, 3, 1}},
+        {{"Sheet1", "Sheet2"}, {0}},
+        {{"Sheet1", "Stations (2)"}, {0}}, // a continuation alone is no list
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(station_sheet::station_sheet_indexes(c.names), c.read)
+            << c.names.join(',').toStdString();
+    }
+}
+
+TEST(XlsWorkbook, ASheetBeyondTheFormatIsRefusedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.xls");
+    QString error;
+    TextSheet rows{"Stations", QVector<QStringList>(kMaxSheetRows + 1, QStringList{"x"})};
+    EXPECT_FALSE(write_xls(path, {rows}, &error));
+    EXPECT_TRUE(error.contains("65536 rows")) << error.toStdString();
+    TextSheet columns{"Stations", {QStringList(kMaxSheetColumns + 1, "x")}};
+    EXPECT_FALSE(write_xls(path, {columns}, &error));
+    EXPECT_FALSE(QFile::exists(path));
+    rows.rows.removeLast();
+    EXPECT_TRUE(write_xls(path, {rows}, &error)) << error.toStdString();
 }
 
 TEST(XlsWorkbook, IndependentReadersSeeEveryCell) {
