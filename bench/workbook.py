@@ -83,5 +83,14 @@ try:
     cli = median_s(5, sqlite_import) * 1000
     print(f"workbook: import {rows} rows {ours['import']:7.1f} ms   sqlite3 .import {cli:7.1f} ms"
           f"   ratio {ours['import'] / cli:.2f} (target < 2)")
+
+    subprocess.run([bench, "crafted", home, "write"], check=True, capture_output=True)
+    out = subprocess.run([bench, "crafted", home, "import"], check=True, capture_output=True,
+                         text=True).stdout.split("\n")
+    crafted = {line.split()[0]: float(line.split()[1]) for line in out if line}
+    size = os.path.getsize(os.path.join(home, "crafted.xls")) / (1024 * 1024)
+    print(f"workbook: crafted {size:.1f} MB workbook (65,536 rows of cells right of column M) "
+          f"{'refused' if crafted['refused'] else 'IMPORTED'}, peak memory {crafted['peak']:.1f} MiB "
+          f"(target under 100 MB)")
 finally:
     shutil.rmtree(home, ignore_errors=True)

@@ -9,6 +9,9 @@
 #include "converter/schedule_converter.h"
 #include "converter/schedule_text.h"
 #include "stations/database_files.h"
+#include "stations/station_database.h"
+#include "stations/station_exchange.h"
+#include "stations/station_lists.h"
 #include "stations/station_workbook.h"
 #include "workbook/station_sheet.h"
 #include "workbook/xls_reader.h"
@@ -180,6 +183,52 @@ int workbook(const QString& dir, int rows) {
     return 0;
 }
 
+// Peak resident memory of this process so far, in MiB.
+double peak_mib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+            }
+        }
+    }
+    return 0;
+}
+
+// A workbook crafted against the reader: every row of the format, each with
+// thirteen cells far right of the station columns. Written first, then
+// imported by a fresh run of this program, which reports its peak memory.
+int crafted(const QString& dir, bool write) {
+    const QString xls = dir + QStringLiteral("/crafted.xls");
+    QString error;
+    if (write) {
+        QStringList far_right(kMaxSheetColumns);
+        for (int c = kMaxSheetColumns - 13; c < kMaxSheetColumns; ++c) {
+            far_right[c] = QStringLiteral("x%1").arg(c);
+        }
+        if (!write_xls(xls, {TextSheet{"Stations", QVector<QStringList>(kMaxSheetRows, far_right)}},
+                       &error)) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+            return 1;
+        }
+        std::printf("size %.1f\n", double(QFile(xls).size()) / (1024 * 1024));
+        return 0;
+    }
+    const DatabaseFiles files{dir + QStringLiteral("/sondrel.db"),
+                              dir + QStringLiteral("/logbook.db")};
+    init_missing_databases(files, &error);
+    StationDatabase database(files);
+    if (database.open_databases_at_start(&error) != StationDatabase::Failure::None) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return 1;
+    }
+    StationLists lists(database);
+    const bool imported = StationExchange(lists).import_from(xls, true, &error);
+    std::printf("refused %d\npeak %.1f\n", imported ? 0 : 1, peak_mib());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -191,6 +240,10 @@ int main(int argc, char* argv[]) {
     if (args.size() == 4 && args[1] == QLatin1String("workbook")) {
         return workbook(args[2], args[3].toInt());
     }
-    std::fprintf(stderr, "usage: workbook_bench schedules DIR COUNTRY_DAT | workbook DIR ROWS\n");
+    if (args.size() == 4 && args[1] == QLatin1String("crafted")) {
+        return crafted(args[2], args[3] == QLatin1String("write"));
+    }
+    std::fprintf(stderr, "usage: workbook_bench schedules DIR COUNTRY_DAT | workbook DIR ROWS | "
+                         "crafted DIR write|import\n");
     return 2;
 }

@@ -13,8 +13,9 @@ namespace schedule_text {
 // The largest file taken: real schedules are well under 2 MB.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-// UTF-8 when the bytes carry its byte-order mark or are valid UTF-8 with at
-// least one multi-byte character; Latin-1 otherwise.
+// The text of a schedule: a byte-order mark is dropped; bytes that are valid
+// UTF-8 are read as UTF-8, and otherwise each line on its own is read as
+// UTF-8 when it is valid UTF-8 and as Latin-1 when not.
 QString decode(const QByteArray& bytes);
 
 // The text split into lines ending with CR LF or LF (a last line without an

@@ -16,8 +16,13 @@ QString checked_frequency(const QString& text, bool converter, bool* not_a_numbe
     const QString whole = point < 0 ? text : text.left(point);
     const QString fraction =
         point < 0 ? QStringLiteral("000") : text.mid(point + 1, 3).leftJustified(3, u'0');
+    // Digits only: no sign, no exponent, no "nan" or "inf".
+    const auto digits = [](const QString& t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
     bool ok = false;
     const qlonglong khz = whole.toLongLong(&ok);
+    ok = ok && digits(whole) && (point < 0 || digits(text.mid(point + 1)));
     *not_a_number = !ok;
     if (!ok || (!converter && khz >= 30001)) {
         return QString();
@@ -120,23 +125,28 @@ bool StationEditor::check_frequency() {
 }
 
 bool StationEditor::save() {
-    check_frequency();
+    // A station is stored only with a frequency it can be tuned to: a refused
+    // entry is said, nothing is written, and the dialog keeps the text for a
+    // correction.
+    const QString typed = fields.frequency.trimmed();
+    bool not_a_number = false;
+    const QString checked = checked_frequency(typed, converter_, &not_a_number);
+    if (checked.isEmpty()) {
+        TaskDialog warning;
+        warning.icon = PromptIcon::Warning;
+        warning.instruction = QStringLiteral("Frequency input error !");
+        warning.content = typed.isEmpty() ? QStringLiteral("A station needs its frequency in kHz")
+                          : not_a_number
+                              ? QStringLiteral("Only number and . (dot) separator allowed")
+                              : QStringLiteral("The frequency must be 30000 kHz at most");
+        prompt_.task(warning);
+        return false;
+    }
+    fields.frequency = checked;
     fields.type = fields.type.toUpper();
     fields.country = fields.country.toUpper();
     fields.language = fields.language.left(language_length).toUpper();
-
-    // An empty frequency is stored empty; one that is not a number is not
-    // stored at all.
-    QVariant khz;
-    if (!fields.frequency.isEmpty()) {
-        bool ok = false;
-        const double v = fields.frequency.toDouble(&ok);
-        if (!ok) {
-            prompt_.beep();
-            return false;
-        }
-        khz = v;
-    }
+    const QVariant khz = checked.toDouble();
     QSqlQuery q(lists_.database().station());
     const QString columns = QStringLiteral(
         "Frequenza = :f, Stazione = :name, Call = :call, Notes = :notes, Modo = :mode, "

@@ -57,7 +57,8 @@ public:
     // Normalises the frequency field to three decimals; a rejected entry is
     // answered as each dialog does (see the implementation).
     bool check_frequency();
-    // Writes the station; false (after a beep) when it cannot be written.
+    // Writes the station; false when the frequency is refused (with a
+    // warning) or the write fails (with a beep): nothing is stored then.
     bool save();
     // Empties the fields (Quit).
     void quit();

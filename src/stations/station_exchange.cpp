@@ -28,11 +28,13 @@ bool StationExchange::import_from(const QString& path, bool replace, QString* er
         progress(QStringLiteral("Reading records # ") + QString::number(rows));
     }
     const bool ok = station_workbook::store(
-        lists_.database().station(), *sheets, replace, error, [&](int i, int n) {
+        lists_.database().station(), *sheets, replace, error,
+        [&](int i, int n) {
             if (progress) {
                 progress(QStringLiteral("Imported record: %1 of %2").arg(i).arg(n));
             }
-        });
+        },
+        converter_ ? station_workbook::kMaxConverterKhz : station_workbook::kMaxKhz);
     lists_.reopen(ListLayout::Id::Stations);
     return ok;
 }

@@ -9,7 +9,10 @@ class StationLists;
 // every station) or merge (adding) of a workbook's rows.
 class StationExchange {
 public:
-    explicit StationExchange(StationLists& lists) : lists_(lists) {}
+    // converter: the NRD-525's converter flag, which lifts the 30 MHz limit
+    // on imported frequencies.
+    explicit StationExchange(StationLists& lists, bool converter = false)
+        : lists_(lists), converter_(converter) {}
 
     // The whole list in frequency order, even when a filter is shown.
     bool export_to(const QString& path, QString* error);
@@ -19,4 +22,5 @@ public:
 
 private:
     StationLists& lists_;
+    bool converter_;
 };

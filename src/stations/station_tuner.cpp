@@ -28,6 +28,11 @@ QString StationTuner::frequency_digits(const QString& khz_text, bool nrd525) {
     if (nrd525) {
         fraction.truncate(2);
     }
+    // More than eight digits is beyond what the receiver can be told: cut to
+    // eight it would tune somewhere else altogether.
+    if ((whole + fraction).size() > 8) {
+        return QString();
+    }
     return command_set::frequency_digits(whole + fraction);
 }
 

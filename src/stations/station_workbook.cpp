@@ -6,6 +6,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace station_workbook {
@@ -118,12 +120,12 @@ TextSheet sheet_of(const ListModel& stations) {
 }
 
 bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error,
-           const std::function<void(int, int)>& progress) {
-    return store(db, QVector<TextSheet>{sheet}, replace, error, progress);
+           const std::function<void(int, int)>& progress, double max_khz) {
+    return store(db, QVector<TextSheet>{sheet}, replace, error, progress, max_khz);
 }
 
 bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
-           const std::function<void(int, int)>& progress) {
+           const std::function<void(int, int)>& progress, double max_khz) {
     const auto fail = [&](const QString& why) {
         db.rollback();
         *error = why;
@@ -159,6 +161,9 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
     for (const TextSheet& sheet : sheets) {
         n += std::max(0, int(sheet.rows.size()) - 1);
     }
+    if (n == 0) {
+        return fail(QStringLiteral("the workbook holds no station"));
+    }
     int done = 0;
     for (qsizetype s = 0; s < sheets.size(); ++s) {
         const TextSheet& sheet = sheets[s];
@@ -174,15 +179,26 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
                 return s == 0 ? QStringLiteral("row %1 of the sheet").arg(i + 1)
                               : QStringLiteral("row %1 of sheet \"%2\"").arg(i + 1).arg(sheet.name);
             };
+            const auto station_column = row.cbegin() + std::min<qsizetype>(13, row.size());
+            if (std::all_of(row.cbegin(), station_column,
+                            [](const QString& c) { return c.trimmed().isEmpty(); })) {
+                return fail(QStringLiteral("%1: it holds no station (columns A to M are empty)")
+                                .arg(sheet_row()));
+            }
             const QStringView khz = cell(0).trimmed();
             if (khz.isEmpty()) {
                 insert.bind_null(0);
             } else {
                 bool ok = false;
                 const double v = khz.toDouble(&ok);
-                if (!ok) {
+                if (!ok || !std::isfinite(v)) {
                     return fail(QStringLiteral("%1: the frequency \"%2\" is not a number")
                                     .arg(sheet_row(), cell(0)));
+                }
+                if (v < 0 || v > max_khz) {
+                    return fail(
+                        QStringLiteral("%1: the frequency \"%2\" is not between 0 and %3 kHz")
+                            .arg(sheet_row(), cell(0), QString::number(max_khz, 'f', 0)));
                 }
                 insert.bind(0, v);
             }

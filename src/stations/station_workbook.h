@@ -12,19 +12,26 @@ class ListModel;
 // station, 13 text columns from Frequency to AGC.
 namespace station_workbook {
 
+// The receivers' range; with the NRD-525's converter, what its eight-digit
+// frequency command can carry.
+constexpr double kMaxKhz = 30000;
+constexpr double kMaxConverterKhz = 999999.99;
+
 // The sheet of a station list, in its order.
 TextSheet sheet_of(const ListModel& stations);
 
 // Writes the sheet's data rows (row 1 is the header, whatever it holds) into
 // tbl_frequency, all or nothing: one transaction, so a row that cannot be
 // converted leaves the table exactly as it was and *error names the sheet row
-// and the reason. replace empties the table first and restarts ID at 1.
-// progress(i, n) is told before each row is written.
+// and the reason. Refused: a row with nothing in columns A to M, a frequency
+// that is not a number from 0 to max_khz, a time that is not HH:mm. replace
+// empties the table first and restarts ID at 1. progress(i, n) is told before
+// each row is written.
 bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error,
-           const std::function<void(int, int)>& progress = {});
+           const std::function<void(int, int)>& progress = {}, double max_khz = kMaxKhz);
 // The same for a station list on several sheets ("Stations", "Stations (2)",
 // ...), in order, each with its header row; a row is named with its sheet.
 bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
-           const std::function<void(int, int)>& progress = {});
+           const std::function<void(int, int)>& progress = {}, double max_khz = kMaxKhz);
 
 } // namespace station_workbook

@@ -315,11 +315,14 @@ public:
     SheetBuilder(const Globals& g, int max_columns) : g_(g), max_columns_(max_columns) {}
 
     void set(quint16 row, quint16 column, QString text) {
-        if (column >= max_columns_) { // a row number always fits the format
-            return;
-        }
+        // A row number always fits the format. A cell right of the wanted
+        // columns still tells that its row is there, empty as far as the
+        // reader is concerned.
         if (rows_.size() <= row) {
             rows_.resize(row + 1);
+        }
+        if (column >= max_columns_) {
+            return;
         }
         QStringList& cells = rows_[row];
         while (cells.size() <= column) {

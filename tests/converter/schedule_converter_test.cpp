@@ -3,8 +3,10 @@
 #include "workbook/station_sheet.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace schedule_converter;
 namespace sheet = station_sheet;
@@ -231,6 +233,10 @@ TEST(ScheduleText, LatinOneAndUtf8ReadAlike) {
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(lines[0].split(u';')[4], name) << bytes.toHex().toStdString();
     }
+    // One stray Latin-1 byte spoils neither the UTF-8 lines nor itself.
+    const QByteArray mixed = "7;A;Pr\xC3\xA4sident\n8;B;Caf\xE9\n9;C;\xC3\xA9t\xC3\xA9\n";
+    EXPECT_EQ(schedule_text::split_lines(schedule_text::decode(mixed)),
+              (QStringList{"7;A;Präsident", "8;B;Café", "9;C;été"}));
     // Plain ASCII and a lone CR inside a line.
     EXPECT_EQ(schedule_text::split_lines(schedule_text::decode("a\r\nb\rc\nd")),
               (QStringList{"a", "b\rc", "d"}));
@@ -249,12 +255,19 @@ TEST(ScheduleText, FilesThatAreNoScheduleAreRefusedWithAReason) {
     EXPECT_FALSE(schedule_text::read_lines(binary.fileName(), &error));
     EXPECT_EQ(error, "\"binary.txt\" is not a text file.");
 
-    QFile huge(dir.filePath("huge.txt"));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(schedule_text::kMaxFileBytes + 1)); // sparse
-    huge.close();
-    EXPECT_FALSE(schedule_text::read_lines(huge.fileName(), &error));
-    EXPECT_TRUE(error.contains("not a schedule")) << error.toStdString();
+    // Neither a device nor a pipe has a size to check: what is read counts.
+    EXPECT_FALSE(schedule_text::read_lines("/dev/zero", &error));
+    EXPECT_EQ(error, "\"zero\" is not a text file.");
+    const QString fifo = dir.filePath("endless.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start("sh",
+                 {"-c", "yes '4885;0000-2400;;B;Radio Clube do Para;P;B;be;1;;' > \"$0\"", fifo});
+    ASSERT_TRUE(writer.waitForStarted());
+    EXPECT_FALSE(schedule_text::read_lines(fifo, &error));
+    EXPECT_TRUE(error.contains("longer than 64 MB")) << error.toStdString();
+    writer.kill();
+    writer.waitForFinished();
 
     QFile empty(dir.filePath("empty.txt"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

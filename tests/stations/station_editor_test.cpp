@@ -22,6 +22,13 @@ TEST(StationEditor, FrequencyCheck) {
         {"abc", false, "", true},
         {"", false, "", true},
         {".5", false, "", true},
+        {"-5", false, "", true},
+        {"+5", false, "", true},
+        {"nan", true, "", true},
+        {"inf", true, "", true},
+        {"1e308", true, "", true},
+        {"7205.ab", false, "", true},
+        {"7205.-1", false, "", true},
     };
     for (const auto& c : cases) {
         bool nan = false;
@@ -87,19 +94,37 @@ TEST(StationEditor, NewStationIsStoredUpperCasedAndRemembered) {
     EXPECT_TRUE(f.station_list.locate_remembered());
 }
 
-TEST(StationEditor, WritesThatCannotBeDone) {
+// A frequency that cannot be tuned is refused with a warning and nothing is
+// stored; the typed text stays for a correction.
+TEST(StationEditor, SaveRefusesAFrequencyItCannotTune) {
+    const struct {
+        const char* typed;
+        const char* content;
+    } cases[] = {
+        {"", "A station needs its frequency in kHz"},
+        {"xyz", "Only number and . (dot) separator allowed"},
+        {"7205.ab", "Only number and . (dot) separator allowed"},
+        {"-5", "Only number and . (dot) separator allowed"},
+        {"nan", "Only number and . (dot) separator allowed"},
+        {"1e308", "Only number and . (dot) separator allowed"},
+        {"35000", "The frequency must be 30000 kHz at most"},
+    };
     StationFixture f;
     StationEditor add = editor(f, StationEditor::Kind::New);
-    add.fields.frequency = "7205.ab"; // the fraction is not checked before the write
     add.fields.name = "bad";
-    EXPECT_FALSE(add.save());
-    EXPECT_EQ(f.prompt.beeps, 1);
-    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 0);
-
-    add.fields.frequency = "xyz"; // rejected and emptied: stored without a frequency
+    for (const auto& c : cases) {
+        add.fields.frequency = c.typed;
+        f.prompt.dialogs.clear();
+        EXPECT_FALSE(add.save()) << c.typed;
+        ASSERT_EQ(f.prompt.dialogs.size(), 1) << c.typed;
+        EXPECT_EQ(f.prompt.dialogs[0].instruction, "Frequency input error !");
+        EXPECT_EQ(f.prompt.dialogs[0].content, c.content) << c.typed;
+        EXPECT_EQ(add.fields.frequency, c.typed);
+        EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 0) << c.typed;
+    }
+    add.fields.frequency = " 7205.5 ";
     EXPECT_TRUE(add.save());
-    ASSERT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
-    EXPECT_TRUE(f.lists.list(ListLayout::Id::Stations).value(0, "Frequenza").isNull());
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).text(0, "Frequenza"), "7205.500");
 }
 
 TEST(StationEditor, EditChangesTheSelectedRowOnly) {

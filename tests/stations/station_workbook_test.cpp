@@ -64,8 +64,18 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
         const char* reason;
     } cases[] = {
         {{"72o5", "Typo"}, "row 3 of the sheet: the frequency \"72o5\" is not a number"},
+        {{"nan", "X"}, "row 3 of the sheet: the frequency \"nan\" is not a number"},
+        {{"inf", "X"}, "row 3 of the sheet: the frequency \"inf\" is not a number"},
+        {{"-5", "X"}, "row 3 of the sheet: the frequency \"-5\" is not between 0 and 30000 kHz"},
+        {{"1e308", "X"},
+         "row 3 of the sheet: the frequency \"1e308\" is not between 0 and 30000 kHz"},
+        {{"30000.001", "X"},
+         "row 3 of the sheet: the frequency \"30000.001\" is not between 0 and 30000 kHz"},
         {{"7205", "Bad time", "", "", "", "", "25:99"},
          "row 3 of the sheet: the time \"25:99\" is not a time HH:mm"},
+        {{"", "", "", "", "", "", "", "", "", "", "", "", " "},
+         "row 3 of the sheet: it holds no station (columns A to M are empty)"},
+        {{}, "row 3 of the sheet: it holds no station (columns A to M are empty)"},
     };
     for (const auto& c : cases) {
         for (const bool replace : {true, false}) {
@@ -128,6 +138,44 @@ TEST(StationExchange, ExportWholeListThenImportAndMerge) {
     EXPECT_FALSE(exchange.import_from(f.files.station, true, &error)); // not a workbook
     EXPECT_TRUE(error.contains("not an Excel 97-2003 workbook"));
     EXPECT_EQ(m.rowCount(), 2);
+}
+
+// A crafted workbook with every cell far right of the station columns: the
+// cells are never read into memory, and the first of its rows is refused.
+TEST(StationExchange, CellsOutsideTheStationColumnsAreNoStations) {
+    StationFixture f;
+    f.add({7205, "RAI"});
+    f.reopen();
+    TextSheet crafted{"Stations", {}};
+    QStringList far_right(256);
+    far_right[255] = "x";
+    crafted.rows = QVector<QStringList>(kMaxSheetRows, far_right);
+    const QString path = f.dir.filePath("crafted.xls");
+    QString error;
+    ASSERT_TRUE(write_xls(path, {crafted}, &error)) << error.toStdString();
+
+    const auto read = read_xls_sheets(path, station_sheet::station_sheet_indexes, 13, &error);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(std::all_of(read->first().rows.cbegin(), read->first().rows.cend(),
+                            [](const QStringList& r) { return r.isEmpty(); }));
+    StationExchange exchange(f.lists);
+    for (const bool replace : {true, false}) {
+        EXPECT_FALSE(exchange.import_from(path, replace, &error));
+        EXPECT_EQ(error, "row 2 of the sheet: it holds no station (columns A to M are empty)");
+        EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
+    }
+}
+
+// The converter lifts the 30 MHz limit on imported frequencies.
+TEST(StationExchange, TheConverterTakesFrequenciesAbove30MHz) {
+    StationFixture f;
+    const QString path = f.dir.filePath("vhf.xls");
+    QString error;
+    ASSERT_TRUE(write_xls(path, {{"Stations", {{"Frequency"}, {"145500", "Repeater"}}}}, &error));
+    EXPECT_FALSE(StationExchange(f.lists).import_from(path, true, &error));
+    EXPECT_TRUE(StationExchange(f.lists, true).import_from(path, true, &error))
+        << error.toStdString();
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
 }
 
 // A list longer than one Excel 97-2003 sheet goes out on several sheets and

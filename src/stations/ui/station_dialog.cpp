@@ -165,8 +165,8 @@ void StationDialog::save() {
     take_fields();
     const bool ok = editor_.save();
     show_fields();
-    if (!ok && editor_.kind() != StationEditor::Kind::New) {
-        return; // the entered values stay for a correction
+    if (!ok) {
+        return; // nothing was stored: the entered values stay for a correction
     }
     saved_ = ok;
     QTimer::singleShot(500, this, &QDialog::accept);
