@@ -6,6 +6,7 @@
 //       writing and reading a station workbook of ROWS stations, and importing
 //       it into a new station table; leaves DIR/stations.xls and
 //       DIR/stations.csv for the comparison with other tools.
+#include "common/stream_prompt.h"
 #include "converter/schedule_converter.h"
 #include "converter/schedule_text.h"
 #include "stations/database_files.h"
@@ -224,7 +225,10 @@ int crafted(const QString& dir, bool write) {
         return 1;
     }
     StationLists lists(database);
-    const bool imported = StationExchange(lists).import_from(xls, true, &error);
+    QTextStream out(stderr);
+    StreamPrompt prompt(out, QStringLiteral("workbook_bench"));
+    const bool imported = StationExchange(lists, prompt).import_from(xls, true, &error) ==
+                          StationExchange::Outcome::Done;
     std::printf("refused %d\npeak %.1f\n", imported ? 0 : 1, peak_mib());
     return 0;
 }

@@ -70,7 +70,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
-    exchange_ = std::make_unique<StationExchange>(*lists_, options_.converter);
+    exchange_ = std::make_unique<StationExchange>(*lists_, *prompt_, options_.converter);
     maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
     // Channel reports and channel steps show the station stored in the channel.
     const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {

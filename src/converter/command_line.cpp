@@ -19,18 +19,6 @@ std::optional<QString> choice(const QStringList& choices, const QString& given) 
     return std::nullopt;
 }
 
-const char* format_name(Format format) {
-    switch (format) {
-    case Format::EiBi:
-        return "EiBi";
-    case Format::Hfcc:
-        return "HFCC";
-    case Format::SwSkeds:
-        return "SWSkeds";
-    }
-    return "";
-}
-
 } // namespace
 
 QString sondmorph_usage() {
@@ -128,6 +116,11 @@ int run_conversion(const SondmorphOptions& options, const QString& folder, QText
     out << "sondmorph: " << sondmorph.table().size() - 1 << " stations from "
         << format_name(*options.format) << " schedule " << options.input << " written to "
         << options.output << " (" << options.defaults.mode << ", " << options.defaults.bandwidth
-        << ", AGC " << options.defaults.agc << ")\n";
+        << ", AGC " << options.defaults.agc << ")";
+    if (sondmorph.skipped() > 0) {
+        out << "; " << sondmorph.skipped()
+            << (sondmorph.skipped() == 1 ? " line skipped" : " lines skipped");
+    }
+    out << '\n';
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "converter/schedule_text.h"
 #include "workbook/station_sheet.h"
 
+#include <cmath>
+
 namespace schedule_converter {
 
 namespace {
@@ -293,6 +295,74 @@ Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
         lookup_code(rows, sheet::kCall, lists.sites);
     }
     return rows;
+}
+
+namespace {
+bool is_khz(QStringView text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) && v > 0 && v <= 1e6;
+}
+
+// "HH:MM" up to 24:00, or ":" for a schedule without a time.
+bool is_time(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t == u':') {
+        return true;
+    }
+    if (t.size() != 5 || t[2] != u':') {
+        return false;
+    }
+    for (int i : {0, 1, 3, 4}) {
+        if (!t[i].isDigit()) {
+            return false;
+        }
+    }
+    const int h = t.left(2).toInt();
+    const int m = t.mid(3).toInt();
+    return h <= 24 && m <= 59 && (h < 24 || m == 0);
+}
+} // namespace
+
+int drop_unreadable_rows(Rows& rows) {
+    return int(rows.removeIf([](const QStringList& row) {
+        return !is_khz(row[sheet::kFrequency]) || !is_time(row[sheet::kStartTime]) ||
+               !is_time(row[sheet::kEndTime]);
+    }));
+}
+
+QString format_name(Format format) {
+    switch (format) {
+    case Format::EiBi:
+        return QStringLiteral("EiBi");
+    case Format::Hfcc:
+        return QStringLiteral("HFCC");
+    case Format::SwSkeds:
+        break;
+    }
+    return QStringLiteral("NASWA SWSkeds");
+}
+
+Conversion convert_checked(Format format, const QStringList& lines, const Defaults& defaults,
+                           const CodeLists& lists, const Progress& progress) {
+    Conversion c;
+    c.rows = convert(format, lines, defaults, lists, progress);
+    c.skipped = drop_unreadable_rows(c.rows);
+    c.wrong_format = c.skipped > c.rows.size();
+    if (c.wrong_format) {
+        for (Format other : {Format::EiBi, Format::Hfcc, Format::SwSkeds}) {
+            if (other == format) {
+                continue;
+            }
+            Rows rows = convert(other, lines, defaults, {});
+            const int skipped = drop_unreadable_rows(rows);
+            if (rows.size() > skipped) {
+                c.looks_like = other;
+                break;
+            }
+        }
+    }
+    return c;
 }
 
 QStringList split_csv_line(const QString& line) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // Turns published broadcast schedules into rows of the station workbook: one
 // row of 13 texts (Frequency to AGC) per schedule line, in file order.
@@ -61,6 +62,25 @@ void lookup_code(Rows& rows, int column, const CodeList& list);
 // station).
 Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
              const CodeLists& lists, const Progress& progress = {});
+
+// A conversion with its rows checked: a row whose frequency is not a number
+// of kHz or whose times are not times of day is left out and counted. When
+// most rows are left out the file is not of the format asked for; the format
+// it seems to be, if any, is named.
+struct Conversion {
+    Rows rows;
+    int skipped = 0;
+    bool wrong_format = false;
+    std::optional<Format> looks_like;
+};
+Conversion convert_checked(Format format, const QStringList& lines, const Defaults& defaults,
+                           const CodeLists& lists, const Progress& progress = {});
+
+// Removes the rows that fail the check above; returns how many.
+int drop_unreadable_rows(Rows& rows);
+
+// "EiBi", "HFCC", "NASWA SWSkeds".
+QString format_name(Format format);
 
 // The fields of a comma-separated line; double quotes enclose a field that
 // holds commas, and "" inside them is one quote.

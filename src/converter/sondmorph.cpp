@@ -15,6 +15,8 @@ const QString kScheduleTitle = QStringLiteral("Open");
 const QString kEibiFilter = QStringLiteral("Excel file .csv (*.csv)");
 const QString kTextFilter = QStringLiteral("Text file .txt) (*.txt)");
 constexpr int kMaxPathLength = 255;
+const QString kNothingToSave =
+    QStringLiteral("There are no stations to save: convert a schedule first.");
 } // namespace
 
 Sondmorph::Sondmorph(Prompt& prompt, QString folder, QString open_folder, QObject* parent)
@@ -89,12 +91,23 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
     set_busy(true);
     table_ = {station_sheet::header()};
     bool ok = false;
+    skipped_ = 0;
     if (const auto lines = schedule_text::read_lines(path, error)) {
         emit progress(0, int(lines->size()));
-        const Rows rows = convert(format, *lines, defaults_, lists_,
-                                  [this](int done, int total) { emit progress(done, total); });
-        table_.append(rows);
-        ok = true;
+        const Conversion c =
+            convert_checked(format, *lines, defaults_, lists_,
+                            [this](int done, int total) { emit progress(done, total); });
+        if (c.wrong_format) {
+            *error = QStringLiteral("\"%1\" is not an %2 schedule%3.")
+                         .arg(QFileInfo(path).fileName(), format_name(format),
+                              c.looks_like ? QStringLiteral(": it looks like an %1 schedule")
+                                                 .arg(format_name(*c.looks_like))
+                                           : QString());
+        } else {
+            table_.append(c.rows);
+            skipped_ = c.skipped;
+            ok = true;
+        }
     }
     emit table_changed();
     set_busy(false);
@@ -102,6 +115,10 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
 }
 
 void Sondmorph::save_workbook() {
+    if (table_.size() <= 1) {
+        tell_error(kNothingToSave);
+        return;
+    }
     const QString path =
         prompt_.save_file(QStringLiteral("Save As"), QStringLiteral("Excel2003  (*.xls)"), folder_,
                           QStringLiteral("xls"));
@@ -122,6 +139,10 @@ void Sondmorph::save_workbook() {
 bool Sondmorph::save_to(const QString& path, QString* error) {
     if (path.size() > kMaxPathLength) {
         *error = QStringLiteral("The file name is longer than %1 characters.").arg(kMaxPathLength);
+        return false;
+    }
+    if (table_.size() <= 1) {
+        *error = kNothingToSave;
         return false;
     }
     set_busy(true);

@@ -30,6 +30,9 @@ public:
 
     // The result table: the header row, then one row per station.
     const QVector<QStringList>& table() const { return table_; }
+    // Schedule lines of the last conversion left out: a frequency that is not
+    // a number, or times that are no times.
+    int skipped() const { return skipped_; }
     bool busy() const { return busy_; }
 
     // The buttons: each asks for a file, then converts or saves; a reading or
@@ -63,5 +66,6 @@ private:
     schedule_converter::CodeLists lists_;
     schedule_converter::Defaults defaults_;
     QVector<QStringList> table_;
+    int skipped_ = 0;
     bool busy_ = false;
 };

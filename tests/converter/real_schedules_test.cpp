@@ -125,6 +125,35 @@ TEST_F(RealSchedules, HfccA26WithItsOwnCodeTables) {
     expect_well_formed(lf);
 }
 
+// Read as the format it is, a real schedule loses no line to the checks;
+// read as another format it is refused and named for what it is.
+TEST_F(RealSchedules, EachScheduleIsRefusedAsAnotherFormat) {
+    const struct {
+        const char* file;
+        Format format;
+    } files[] = {
+        {"eibi/sked-a23.csv", Format::EiBi},
+        {"eibi/eibi.csv", Format::EiBi},
+        {"hfcc/a26allx2/A26all00.TXT", Format::Hfcc},
+    };
+    for (const auto& f : files) {
+        const QStringList lines = lines_of(f.file);
+        for (Format asked : {Format::EiBi, Format::Hfcc, Format::SwSkeds}) {
+            const Conversion c = convert_checked(asked, lines, {}, {});
+            if (asked == f.format) {
+                EXPECT_FALSE(c.wrong_format) << f.file;
+                EXPECT_EQ(c.skipped, 0) << f.file;
+                EXPECT_EQ(c.rows.size(), convert(asked, lines, {}, {}).size());
+            } else {
+                EXPECT_TRUE(c.wrong_format) << f.file << " as " << format_name(asked).toStdString();
+                EXPECT_TRUE(c.rows.isEmpty() || c.rows.size() < c.skipped);
+                ASSERT_TRUE(c.looks_like.has_value()) << f.file;
+                EXPECT_EQ(*c.looks_like, f.format) << f.file;
+            }
+        }
+    }
+}
+
 TEST_F(RealSchedules, HfccLanguageTableWithByteOrderMarkReadsAsUtf8) {
     const QStringList lines = lines_of("hfcc/a26allx2/language.txt");
     ASSERT_FALSE(lines.isEmpty());

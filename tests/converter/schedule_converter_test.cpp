@@ -93,6 +93,33 @@ TEST(ScheduleConverter, EibiLinesBecomeStationRows) {
     EXPECT_EQ(rows[2][sheet::kStation], "");
 }
 
+// A line whose frequency or times do not read is left out and counted; a
+// file made mostly of such lines is not of the format asked for.
+TEST(ScheduleConverter, UnreadableLinesAreSkippedAndCounted) {
+    const QString heading = "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;";
+    const struct {
+        QStringList lines;
+        int rows;
+        int skipped;
+        bool wrong_format;
+    } cases[] = {
+        {{heading, "6055;0000-2400;;USA;WRMI", "abc;0000-2400;;USA;X", "7205;0500-0600;;I;RAI",
+          "6055;35-0;;USA;Y", "nan;0000-0100;;USA;Z", "9420;0700-0800;;GRC;VOG",
+          "5995;2300-2400;;ALS;KNLS"},
+         4,
+         3,
+         false},
+        {{heading, "6055;0000-2400;;USA;WRMI", "abc;0000-2400", "x;y"}, 1, 2, true},
+        {{heading, ";only comments", ""}, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const Conversion done = convert_checked(Format::EiBi, c.lines, {}, {});
+        EXPECT_EQ(done.rows.size(), c.rows) << c.lines.join('|').toStdString();
+        EXPECT_EQ(done.skipped, c.skipped) << c.lines.join('|').toStdString();
+        EXPECT_EQ(done.wrong_format, c.wrong_format) << c.lines.join('|').toStdString();
+    }
+}
+
 TEST(ScheduleConverter, TimeTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"0730", "07:30"}, {"2400", "24:00"}, {"", ":"}, {"7", "7:"}, {"123", "12:3"}};

@@ -70,15 +70,14 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     QList<bool> busy;
     QObject::connect(&sondmorph, &Sondmorph::busy_changed, [&](bool b) { busy.append(b); });
 
-    // Saving before any conversion writes the 12-cell header alone.
-    prompt.files.enqueue(folder.path("header"));
+    // Saving before any conversion writes nothing: a workbook without
+    // stations would only empty a list it is imported into.
     sondmorph.save_workbook();
+    ASSERT_EQ(prompt.dialogs.size(), 1);
+    EXPECT_EQ(prompt.dialogs[0].instruction,
+              "There are no stations to save: convert a schedule first.");
+    EXPECT_FALSE(QFile::exists(folder.path("header.xls")));
     QString error;
-    auto read = read_xls_sheet(folder.path("header.xls"), "Stations", &error);
-    ASSERT_TRUE(read) << error.toStdString();
-    ASSERT_EQ(read->rows.size(), 1);
-    EXPECT_EQ(read->rows[0].size(), 12);
-    EXPECT_EQ(read->rows[0][6], "Times");
 
     // Cancelling the file choice leaves the header and no rows.
     sondmorph.convert_hfcc();
@@ -108,13 +107,13 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     prompt.files.enqueue(out);
     prompt.answers.enqueue(0);
     sondmorph.save_workbook();
-    read = read_xls_sheet(out, "Stations", &error);
+    const auto read = read_xls_sheet(out, "Stations", &error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->rows, sondmorph.table());
     EXPECT_EQ(read->name, "Stations");
     // Saving does not change the table: it can be saved again.
     EXPECT_EQ(sondmorph.table().size(), 3);
-    EXPECT_EQ(busy, (QList<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(busy, (QList<bool>{true, false, true, false}));
 
     // An unreadable schedule is told, and the buttons come back.
     write_file(folder.path("bad.txt"), QByteArray("\0\1\2", 3));
@@ -209,6 +208,30 @@ TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
     EXPECT_EQ(run.exitCode(), 1);
     EXPECT_TRUE(run.readAllStandardError().contains("Cannot open"));
     EXPECT_FALSE(QFile::exists(folder.path("n.xls")));
+
+    // A schedule of another format, or none at all, writes no workbook.
+    QByteArray hfcc = "heading\n";
+    for (int i = 0; i < 8; ++i) {
+        hfcc += "5995 0000 2400 ... a line of the HFCC schedule's fixed columns\n";
+    }
+    write_file(folder.path("A26all00.TXT"), hfcc);
+    write_file(folder.path("empty.csv"), "");
+    const struct {
+        const char* format;
+        const char* file;
+        const char* said;
+    } refused[] = {
+        {"--eibi", "A26all00.TXT", "\"A26all00.TXT\" is not an EiBi schedule"},
+        {"--eibi", "empty.csv", "There are no stations to save"},
+    };
+    for (const auto& r : refused) {
+        run.start(program, {r.format, folder.path(r.file), "--out", folder.path("r.xls"), "--home",
+                            folder.dir.path()});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 1) << r.file;
+        EXPECT_TRUE(run.readAllStandardError().contains(r.said)) << r.file;
+        EXPECT_FALSE(QFile::exists(folder.path("r.xls"))) << r.file;
+    }
 
     run.start(program, {"--eibi"});
     ASSERT_TRUE(run.waitForFinished(30000));

@@ -12,7 +12,7 @@
 namespace {
 
 struct DialogRig : StationFixture {
-    DialogRig() : exchange(lists), maintenance(lists, prompt, clock) {
+    DialogRig() : exchange(lists, prompt), maintenance(lists, prompt, clock) {
         add({9955, "WRMI"});
         add({7205.5, "Rádio Clube do Pará"});
         add({153.25, "LW"});
@@ -47,9 +47,16 @@ TEST(MaintenanceDialog, ExportThenImportThroughTheButtons) {
     EXPECT_EQ(rig.stations(), 6);
     EXPECT_EQ(rig.progress(), "Imported record: 3 of 3");
     rig.prompt.files.enqueue(rig.dir.filePath("exported.xls"));
+    rig.button("btn_import")->click(); // "No" is the default: nothing changes
+    EXPECT_EQ(rig.stations(), 6);
+    EXPECT_EQ(rig.progress(), "");
+    rig.prompt.files.enqueue(rig.dir.filePath("exported.xls"));
+    rig.prompt.answers.enqueue(0);
     rig.button("btn_import")->click();
     EXPECT_EQ(rig.stations(), 3);
-    EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+    ASSERT_EQ(rig.prompt.dialogs.size(), 2);
+    EXPECT_EQ(rig.prompt.dialogs[1].instruction,
+              "Replace the 6 stations of the list with the 3 of this workbook?");
     for (QPushButton* b : rig.dialog.findChildren<QPushButton*>()) {
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }

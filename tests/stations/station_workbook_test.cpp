@@ -119,23 +119,30 @@ TEST(StationExchange, ExportWholeListThenImportAndMerge) {
     f.reopen();
     ListModel& m = f.lists.list(ListLayout::Id::Stations);
     ASSERT_TRUE(m.open(f.database.station(), "SELECT * FROM tbl_frequency WHERE Frequenza > 9000"));
-    StationExchange exchange(f.lists);
+    StationExchange exchange(f.lists, f.prompt);
     const QString path = f.dir.filePath("out.xls");
     QString error;
     ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
     EXPECT_FALSE(f.station_list.no_filter_enabled()); // the whole list was exported
 
     QStringList progress;
-    ASSERT_TRUE(
-        exchange.import_from(path, false, &error, [&](const QString& t) { progress.append(t); }));
+    ASSERT_EQ(
+        exchange.import_from(path, false, &error, [&](const QString& t) { progress.append(t); }),
+        StationExchange::Outcome::Done);
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(progress, (QStringList{"Reading records # 3", "Imported record: 1 of 2",
                                      "Imported record: 2 of 2"}));
-    ASSERT_TRUE(exchange.import_from(path, true, &error));
+    EXPECT_TRUE(f.prompt.dialogs.isEmpty()); // a merge asks nothing
+    f.prompt.answers.enqueue(0);             // "Yes"
+    ASSERT_EQ(exchange.import_from(path, true, &error), StationExchange::Outcome::Done);
+    ASSERT_EQ(f.prompt.dialogs.size(), 1);
+    EXPECT_EQ(f.prompt.dialogs[0].instruction,
+              "Replace the 4 stations of the list with the 2 of this workbook?");
     EXPECT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.id_at(0), 1);
 
-    EXPECT_FALSE(exchange.import_from(f.files.station, true, &error)); // not a workbook
+    EXPECT_EQ(exchange.import_from(f.files.station, true, &error),
+              StationExchange::Outcome::Failed); // not a workbook
     EXPECT_TRUE(error.contains("not an Excel 97-2003 workbook"));
     EXPECT_EQ(m.rowCount(), 2);
 }
@@ -158,12 +165,40 @@ TEST(StationExchange, CellsOutsideTheStationColumnsAreNoStations) {
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(std::all_of(read->first().rows.cbegin(), read->first().rows.cend(),
                             [](const QStringList& r) { return r.isEmpty(); }));
-    StationExchange exchange(f.lists);
+    StationExchange exchange(f.lists, f.prompt);
     for (const bool replace : {true, false}) {
-        EXPECT_FALSE(exchange.import_from(path, replace, &error));
+        EXPECT_EQ(exchange.import_from(path, replace, &error), StationExchange::Outcome::Failed);
         EXPECT_EQ(error, "row 2 of the sheet: it holds no station (columns A to M are empty)");
         EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
     }
+}
+
+// A workbook without stations never empties the list, and "No" to the
+// question before a replace keeps every station.
+TEST(StationExchange, NothingIsReplacedWithoutStationsOrWithoutAYes) {
+    StationFixture f;
+    f.add({7205, "RAI"});
+    f.add({9955, "WRMI"});
+    f.reopen();
+    StationExchange exchange(f.lists, f.prompt);
+    QString error;
+    const QString empty = f.dir.filePath("empty.xls");
+    ASSERT_TRUE(write_xls(empty, station_sheet::sheets_of({station_sheet::header()}), &error));
+    for (const bool replace : {true, false}) {
+        EXPECT_EQ(exchange.import_from(empty, replace, &error), StationExchange::Outcome::Failed);
+        EXPECT_EQ(error, "the workbook holds no station");
+    }
+    EXPECT_TRUE(f.prompt.dialogs.isEmpty());
+
+    const QString one = f.dir.filePath("one.xls");
+    ASSERT_TRUE(write_xls(one, {{"Stations", {station_sheet::header(), {"6000", "RHC"}}}}, &error));
+    EXPECT_EQ(exchange.import_from(one, true, &error), StationExchange::Outcome::Cancelled);
+    ASSERT_EQ(f.prompt.dialogs.size(), 1);
+    const TaskDialog& asked = f.prompt.dialogs[0];
+    EXPECT_EQ(asked.instruction, "Replace the 2 stations of the list with the 1 of this workbook?");
+    EXPECT_EQ(asked.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(asked.default_button, 1);
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 2);
 }
 
 // The converter lifts the 30 MHz limit on imported frequencies.
@@ -172,8 +207,10 @@ TEST(StationExchange, TheConverterTakesFrequenciesAbove30MHz) {
     const QString path = f.dir.filePath("vhf.xls");
     QString error;
     ASSERT_TRUE(write_xls(path, {{"Stations", {{"Frequency"}, {"145500", "Repeater"}}}}, &error));
-    EXPECT_FALSE(StationExchange(f.lists).import_from(path, true, &error));
-    EXPECT_TRUE(StationExchange(f.lists, true).import_from(path, true, &error))
+    EXPECT_EQ(StationExchange(f.lists, f.prompt).import_from(path, true, &error),
+              StationExchange::Outcome::Failed);
+    EXPECT_EQ(StationExchange(f.lists, f.prompt, true).import_from(path, true, &error),
+              StationExchange::Outcome::Done)
         << error.toStdString();
     EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
 }
@@ -192,7 +229,7 @@ TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
         ASSERT_TRUE(q.exec());
     }
     QSqlQuery(f.database.station()).exec("COMMIT");
-    StationExchange exchange(f.lists);
+    StationExchange exchange(f.lists, f.prompt);
     const QString path = f.dir.filePath("long.xls");
     QString error;
     ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
@@ -204,7 +241,11 @@ TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
     EXPECT_EQ((*sheets)[0].rows.first().first(), "Frequency");
     EXPECT_EQ((*sheets)[1].rows.first().first(), "Frequency");
 
-    ASSERT_TRUE(exchange.import_from(path, true, &error)) << error.toStdString();
+    f.prompt.answers.enqueue(0); // "Yes"
+    ASSERT_EQ(exchange.import_from(path, true, &error), StationExchange::Outcome::Done)
+        << error.toStdString();
+    EXPECT_EQ(f.prompt.dialogs.last().instruction,
+              "Replace the 70,031 stations of the list with the 70,031 of this workbook?");
     ListModel& m = f.lists.list(ListLayout::Id::Stations);
     QSqlQuery count(f.database.station());
     ASSERT_TRUE(count.exec("SELECT count(*), min(Stazione), max(ID) FROM tbl_frequency") &&

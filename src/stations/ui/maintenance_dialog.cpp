@@ -111,8 +111,11 @@ void MaintenanceDialog::import_workbook(bool replace) {
     }
     set_busy(true);
     QString error;
-    tell(exchange_.import_from(path, replace, &error,
-                               [this](const QString& text) { progress_->setText(text); }),
-         error);
+    const StationExchange::Outcome outcome = exchange_.import_from(
+        path, replace, &error, [this](const QString& text) { progress_->setText(text); });
+    if (outcome != StationExchange::Outcome::Done) {
+        progress_->clear(); // no count of a list that was not read
+    }
+    tell(outcome != StationExchange::Outcome::Failed, error);
     set_busy(false);
 }
