@@ -3,6 +3,8 @@
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
+#include <QSet>
+
 namespace {
 const char* const kEqualityColumns[] = {"Tipo", "Nazione", "Modo", "BWidth", "Atten", "AGC"};
 const char* const kLikeColumns[] = {"Stazione", "Call", "Notes", "Lingua"};
@@ -19,9 +21,29 @@ QString contains_pattern(const QString& text) {
     return u'%' + escaped + u'%';
 }
 
+// Texts match without regard to letter case, in any script.
 QString like_clause(const char* column, const QString& parameter) {
-    return QLatin1String(column) + QStringLiteral(" LIKE :") + parameter +
-           QStringLiteral(" ESCAPE '\\'");
+    return QStringLiteral("casefold(%1) LIKE casefold(:%2) ESCAPE '\\'")
+        .arg(QLatin1String(column), parameter);
+}
+
+// The reference list first, then what the station list holds besides, each
+// text once whatever its letter case.
+QStringList merged(QStringList reference, const QStringList& in_list) {
+    reference.removeAll(QString());
+    QSet<QString> seen;
+    for (const QString& v : reference) {
+        seen.insert(v.toCaseFolded());
+    }
+    QStringList extra;
+    for (const QString& v : in_list) {
+        if (!v.trimmed().isEmpty() && !seen.contains(v.toCaseFolded())) {
+            seen.insert(v.toCaseFolded());
+            extra.append(v);
+        }
+    }
+    extra.sort(Qt::CaseInsensitive);
+    return reference + extra;
 }
 
 const QString kSelect = QStringLiteral("select * from TBL_frequency\nWHERE ");
@@ -87,12 +109,9 @@ void SearchFilter::set_active(bool on) {
 QStringList SearchFilter::values_for(int field) const {
     switch (field) {
     case 0:
-        return lists_.database().station_types();
-    case 1: {
-        QStringList out = lists_.database().countries();
-        out.removeAll(QString());
-        return out;
-    }
+        return merged(lists_.database().station_types(), lists_.database().station_values("Tipo"));
+    case 1:
+        return merged(lists_.database().countries(), lists_.database().station_values("Nazione"));
     case 2:
         return {"AM", "USB", "LSB", "CW", "RTTY", "FAX", "FM", "ECSS-USB", "ECSS-LSB"};
     case 3:
@@ -117,7 +136,8 @@ std::optional<SearchFilter::Statement> SearchFilter::statement() const {
             return QString();
         }
         s.values.insert(parameter, f.value);
-        return QLatin1String(kEqualityColumns[f.field]) + QStringLiteral(" = :") + parameter;
+        return QStringLiteral("casefold(%1) = casefold(:%2)")
+            .arg(QLatin1String(kEqualityColumns[f.field]), parameter);
     };
     const QString c1 = equality(filter1, QStringLiteral("value1"));
     const QString c2 = equality(filter2, QStringLiteral("value2"));

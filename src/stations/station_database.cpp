@@ -1,5 +1,7 @@
 #include "stations/station_database.h"
 
+#include "stations/sqlite_text.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +33,13 @@ DatabaseCheck StationDatabase::open_one(const QString& connection, const QString
     const DatabaseCheck check = check_database(db, kind, path, false);
     if (!check.ok()) {
         db.close();
+        return check;
+    }
+    // The lists' text filters compare with it.
+    if (!add_casefold_function(db)) {
+        db.close();
+        return {DatabaseCheck::Result::Foreign,
+                QStringLiteral("%1: not an SQLite connection").arg(path)};
     }
     return check;
 }
@@ -119,4 +128,17 @@ QStringList StationDatabase::countries() const {
 
 QStringList StationDatabase::station_types() const {
     return reference_column("type", true);
+}
+
+QStringList StationDatabase::station_values(const char* column) const {
+    QStringList out;
+    QSqlQuery q(station());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT DISTINCT %1 FROM tbl_frequency WHERE %1 IS NOT NULL")
+                   .arg(QLatin1String(column)))) {
+        while (q.next()) {
+            out.append(q.value(0).toString());
+        }
+    }
+    return out;
 }

@@ -38,6 +38,8 @@ public:
     QVector<BandTable::Band> band_rows() const;
     QStringList countries() const;
     QStringList station_types() const; // non-empty types only
+    // The distinct texts of a column of the station list.
+    QStringList station_values(const char* column) const;
 
 private:
     QStringList reference_column(const char* column, bool skip_empty) const;

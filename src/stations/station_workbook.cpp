@@ -1,9 +1,9 @@
 #include "stations/station_workbook.h"
 
 #include "stations/list_model.h"
+#include "stations/sqlite_text.h"
 
 #include <QLocale>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -48,16 +48,6 @@ std::optional<QString> time_text(QStringView cell) {
     const char text[] = {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10),
                          char('0' + m % 10)};
     return QString::fromLatin1(text, 5);
-}
-
-// The connection's own SQLite handle: rows are written through it, since a
-// bound value costs Qt's SQL layer more than the whole insertion costs SQLite.
-sqlite3* native_handle(const QSqlDatabase& db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) {
-        return nullptr;
-    }
-    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 class Insert {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -136,6 +137,63 @@ TEST(SearchFilter, CriteriaToStationsListed) {
         EXPECT_EQ(f.listed(), c.listed) << c.what;
         EXPECT_TRUE(f.station_list.no_filter_enabled()) << c.what;
     }
+}
+
+// Converted schedules keep the letter case of their sources ("Russia"), and
+// the dialog upper-cases what is typed: text criteria ignore letter case, in
+// every script, and the drop-downs offer what the list holds.
+TEST(SearchFilter, TextCriteriaIgnoreLetterCase) {
+    FilterFixture f;
+    for (const auto& [name, type, country] :
+         {std::tuple{"Echo", "Broadcast", "Russia"},
+          std::tuple{"Foxtrot", "broadcast", "Côte d'Ivoire"}}) {
+        QSqlQuery q(f.database.station());
+        q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione, Tipo, Nazione, Lingua) "
+                  "VALUES (6000, ?, ?, ?, 'Français')");
+        q.addBindValue(QString::fromUtf8(name));
+        q.addBindValue(QString::fromUtf8(type));
+        q.addBindValue(QString::fromUtf8(country));
+        ASSERT_TRUE(q.exec());
+    }
+    const struct {
+        const char* what;
+        std::function<void(SearchFilter&)> set;
+        QStringList listed;
+    } cases[] = {
+        {"country typed in capitals",
+         [](SearchFilter& s) {
+             s.set_filter(1, true), s.filter1.field = 1, s.filter1.value = "RUSSIA";
+         },
+         {"Delta", "Echo"}},
+        {"accented country in capitals",
+         [](SearchFilter& s) {
+             s.set_filter(1, true), s.filter1.field = 1, s.filter1.value = "CÔTE D'IVOIRE";
+         },
+         {"Foxtrot"}},
+        {"type in any case",
+         [](SearchFilter& s) { s.set_filter(1, true), s.filter1.value = "BROADCAST"; },
+         {"Alpha", "Charlie", "Echo", "Foxtrot"}},
+        {"language contains, accented",
+         [](SearchFilter& s) { s.set_filter3(true), s.like_field = 3, s.like_text = "FRANÇ"; },
+         {"Echo", "Foxtrot"}},
+        {"name contains, lower case",
+         [](SearchFilter& s) { s.set_filter3(true), s.like_field = 0, s.like_text = "o'hara"; },
+         {"O'HARA"}},
+    };
+    for (const auto& c : cases) {
+        SearchFilter search(f.lists);
+        c.set(search);
+        QString error;
+        ASSERT_TRUE(search.apply(&error)) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(f.listed(), c.listed) << c.what;
+    }
+    SearchFilter search(f.lists);
+    const QStringList countries = search.values_for(1);
+    EXPECT_TRUE(countries.contains("Côte d'Ivoire"));
+    EXPECT_FALSE(countries.contains("Russia")) << "RUSSIA of the reference list stands for it";
+    EXPECT_TRUE(countries.contains("RUSSIA"));
+    EXPECT_EQ(countries.count("GREECE"), 1);
+    EXPECT_FALSE(search.values_for(0).contains("broadcast"));
 }
 
 TEST(SearchFilter, NothingTickedLeavesTheListAndEmptyResultsAreReported) {
