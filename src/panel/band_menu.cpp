@@ -51,6 +51,9 @@ BandMenu::BandMenu(PanelContext context, const Settings& s) : c_(context) {
 }
 
 void BandMenu::activate(const Item& item) {
+    if (c_.commands.refused_while_locked()) {
+        return;
+    }
     c_.link.manda_comandi_radio(item.mode);
     c_.commands.tune_to_khz(QString::number(item.khz));
 }

@@ -1,5 +1,6 @@
 #include "panel/dial.h"
 
+#include "receiver/radio_commands.h"
 #include "receiver/smeter.h"
 
 Dial::Dial(PanelContext context, QObject* parent) : QObject(parent), c_(context) {
@@ -29,8 +30,8 @@ int Dial::increment_for(int speed) {
 }
 
 void Dial::pressed(Direction direction, int speed) {
-    if (speed < 1 || speed > 4) {
-        return;
+    if (speed < 1 || speed > 4 || c_.commands.refused_while_locked()) {
+        return; // one beep for the press, none for every tick
     }
     hints_visible_ = false;
     emit hints_visible_changed(false);

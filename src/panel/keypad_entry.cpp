@@ -82,6 +82,11 @@ void KeypadEntry::frequency_key(int key) {
 }
 
 void KeypadEntry::confirm_frequency(bool mhz) {
+    if (c_.commands.refused_while_locked()) {
+        c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
+        reset_frequency_entry();
+        return;
+    }
     // Nothing typed: there is no frequency to send.
     if (whole_.isEmpty() && decimals_.isEmpty()) {
         reset_frequency_entry();
@@ -142,6 +147,11 @@ void KeypadEntry::channel_key(int key) {
         idle_ = true;
         break;
     case KHz: {
+        if (c_.commands.refused_while_locked()) {
+            c_.display.set_text(Field::Channel, c_.status.channel_text);
+            idle_ = true;
+            return;
+        }
         if (channel_.isEmpty()) {
             c_.prompt.beep(); // no channel typed yet
             return;

@@ -60,6 +60,9 @@ bool PanelKeyboard::key_down(int code) {
     if (!acts || c_.status.awaiting_answer) {
         return false;
     }
+    if (c_.commands.refused_while_locked()) {
+        return true; // no command, so no answer to wait for
+    }
     c_.status.awaiting_answer = true;
     c_.log.note(QStringLiteral("Wait answer ON"));
     using Setting = RadioCommands::Setting;

@@ -43,6 +43,9 @@ bool ReceiverControls::setting_shown_pressed(Setting which) const {
 }
 
 void ReceiverControls::send_then_status(const QString& command) {
+    if (c_.commands.refused_while_locked()) {
+        return;
+    }
     c_.link.manda_comandi_radio(command);
     c_.commands.request_status();
 }
@@ -64,6 +67,9 @@ void ReceiverControls::bandwidth_menu(int code) {
 }
 
 void ReceiverControls::noise_menu(int code) {
+    if (c_.commands.refused_while_locked()) {
+        return;
+    }
     c_.link.manda_comandi_radio(QStringLiteral("N%1").arg(code));
     c_.link.manda_comandi_radio(QStringLiteral("N"));
     c_.status.noise_blanker = code;
@@ -157,7 +163,11 @@ void ReceiverControls::radio_on() {
     c_.link.manda_comandi_radio(QStringLiteral("I"));
 }
 
+// The sliders: the press beeps while locked, and their moves send nothing.
 void ReceiverControls::pbs_pressed(bool right_button) {
+    if (c_.commands.refused_while_locked()) {
+        return;
+    }
     c_.smeter.stop();
     if (right_button) {
         emit pbs_reset(0);
@@ -167,6 +177,9 @@ void ReceiverControls::pbs_pressed(bool right_button) {
 }
 
 void ReceiverControls::pbs_changed(int hz) {
+    if (!c_.status.remote) {
+        return;
+    }
     c_.link.manda_comandi_radio(command_set::passband_command(std::clamp(hz, pbs_min, pbs_max)));
 }
 
@@ -175,15 +188,24 @@ void ReceiverControls::pbs_released() {
 }
 
 void ReceiverControls::bwc_pressed() {
+    if (c_.commands.refused_while_locked()) {
+        return;
+    }
     c_.smeter.stop();
 }
 
 void ReceiverControls::bwc_changed(int value) {
+    if (!c_.status.remote) {
+        return;
+    }
     c_.link.manda_comandi_radio(
         command_set::bandwidth_control_command(std::clamp(value, bwc_min, bwc_max)));
 }
 
 void ReceiverControls::bwc_released() {
+    if (!c_.status.remote) {
+        return;
+    }
     c_.link.manda_comandi_radio(QStringLiteral("W"));
     c_.smeter.resume_after_queue();
 }

@@ -34,6 +34,9 @@ void StepTuning::step_once(Direction direction) {
 }
 
 void StepTuning::frequency_pressed(Direction direction) {
+    if (c_.commands.refused_while_locked()) {
+        return; // one beep for the press, no repeats
+    }
     held_ = direction;
     step_once(direction);
     interval_ = autospeed_;

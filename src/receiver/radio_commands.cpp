@@ -23,6 +23,14 @@ void RadioCommands::request_status() {
     }
 }
 
+bool RadioCommands::refused_while_locked() {
+    if (status_.remote) {
+        return false;
+    }
+    prompt_.beep();
+    return true;
+}
+
 void RadioCommands::show_vfo_mode() {
     display_.set_state(ReceiverDisplay::State::Vfo);
 }
@@ -41,6 +49,9 @@ void RadioCommands::recall_vfo() {
 }
 
 void RadioCommands::cycle_setting(Setting which) {
+    if (refused_while_locked()) {
+        return;
+    }
     smeter_.stop();
     const auto next = [](int index, int highest) { return index + 1 > highest ? 0 : index + 1; };
     switch (which) {
@@ -77,6 +88,9 @@ void RadioCommands::cycle_setting(Setting which) {
 }
 
 void RadioCommands::step_channel(Direction direction, int count) {
+    if (refused_while_locked()) {
+        return;
+    }
     int channel = status_.channel_number + (direction == Direction::Up ? count : -count);
     if (channel < 0) {
         channel = 199;
@@ -111,7 +125,7 @@ void RadioCommands::recall_displayed_channel() {
 }
 
 bool RadioCommands::may_tune() {
-    if (!status_.remote || status_.channel_mode) {
+    if (refused_while_locked() || status_.channel_mode) {
         return false;
     }
     display_.clear_station_labels();

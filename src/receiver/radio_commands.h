@@ -47,6 +47,12 @@ public:
     // The panel's VFO display state: VFO button lit, frequency display bright.
     void show_vfo_mode();
 
+    // LOCK hands the receiver to its own front panel. Until LOCK, VFO or the
+    // channel button takes it back, every control of our panel that would
+    // send a command is refused: a beep, and true. (Tunes from the lists
+    // take control back themselves, as their sequences begin with H1.)
+    bool refused_while_locked();
+
 private:
     bool may_tune();
     // The current frequency moved by delta units; a beep and nothing when the

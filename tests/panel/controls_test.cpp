@@ -177,14 +177,71 @@ TEST(ReceiverControls, DisplayStatesOfTheModeButtons) {
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"H0", "I1", "I0", "H1", "I", "F09955000"}));
 }
 
-TEST(ReceiverControls, TuningIsRefusedWhileLocked) {
+// While LOCK hands the receiver to its own panel, every control of ours that
+// would send a command beeps and sends nothing; LOCK, VFO and the channel
+// button end the lock.
+TEST(ReceiverControls, EveryControlIsRefusedWithABeepWhileLocked) {
+    const struct {
+        const char* what;
+        std::function<void(PanelRig&)> act;
+    } controls[] = {
+        {"step UP held",
+         [](PanelRig& r) {
+             r.panel.steps.frequency_pressed(Dir::Up);
+             run_events_for(700);
+         }},
+        {"digit click", [](PanelRig& r) { r.panel.controls.display_clicked(false, 150, 10); }},
+        {"dial",
+         [](PanelRig& r) {
+             r.panel.dial.pressed(Dir::Up, 1);
+             r.panel.dial.released();
+         }},
+        {"keypad kHz", [](PanelRig& r) { r.type("7205k"); }},
+        {"keypad MHz", [](PanelRig& r) { r.type("7m"); }},
+        {"mode button", [](PanelRig& r) { r.panel.controls.setting_pressed(Setting::Mode); }},
+        {"AGC menu", [](PanelRig& r) { r.panel.controls.agc_menu(1); }},
+        {"noise blanker menu", [](PanelRig& r) { r.panel.controls.noise_menu(1); }},
+        {"F8", [](PanelRig& r) { r.panel.keyboard.key_down(PanelKeyboard::F8); }},
+        {"keypad plus", [](PanelRig& r) { r.panel.keyboard.key_down(PanelKeyboard::KeypadPlus); }},
+        {"CH +", [](PanelRig& r) { r.panel.steps.channel_pressed(Dir::Up, false); }},
+        {"band menu",
+         [](PanelRig& r) { r.panel.bands.activate(r.panel.bands.groups()[0].items[0]); }},
+        {"PBS reset",
+         [](PanelRig& r) {
+             r.panel.controls.pbs_pressed(true);
+             r.panel.controls.pbs_changed(500);
+             r.panel.controls.pbs_released();
+         }},
+        {"BWC",
+         [](PanelRig& r) {
+             r.panel.controls.bwc_pressed();
+             r.panel.controls.bwc_changed(3);
+             r.panel.controls.bwc_released();
+         }},
+    };
+    for (const auto& c : controls) {
+        PanelRig rig("535");
+        rig.status.frequency_digits = "09955000";
+        rig.status.displayed_frequency = "9955.000";
+        rig.panel.controls.lock_pressed();
+        const int beeps = rig.prompt.beeps;
+        c.act(rig);
+        rig.panel.steps.channel_released();
+        rig.panel.steps.frequency_released();
+        QStringList sent = rig.channel.lines() + rig.link.queued_commands();
+        sent.removeAll("M");
+        EXPECT_EQ(sent, (QStringList{"H0", "I1"})) << c.what;
+        EXPECT_EQ(rig.prompt.beeps, beeps + 1) << c.what;
+        EXPECT_FALSE(rig.status.awaiting_answer) << c.what;
+        EXPECT_EQ(rig.display.state(), State::Locked) << c.what;
+    }
+    // LOCK again ends the lock, and the controls work once more.
     PanelRig rig("535");
-    rig.status.frequency_digits = "09955000";
     rig.panel.controls.lock_pressed();
-    rig.panel.steps.step_once(Dir::Up);
-    rig.panel.controls.display_clicked(false, 150, 10);
+    rig.panel.controls.lock_pressed();
     rig.type("7205k");
-    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"H0", "I1", "F07205000\r", "I"}));
+    EXPECT_EQ(rig.link.queued_commands(),
+              (QStringList{"H0", "I1", "I0", "H1", "I", "F07205000\r", "I"}));
 }
 
 TEST(ReceiverControls, RadioOffAndOnDisplayAndPolling) {

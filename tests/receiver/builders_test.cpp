@@ -57,7 +57,8 @@ TEST(Builders, TuningDoesNothingWithoutRemoteOrInChannelMode) {
         rig.commands.tune_by_digit(Dir::Up, 1000);
         rig.commands.tune_by_dial(Dir::Up, 1);
         EXPECT_TRUE(rig.link.queued_commands().isEmpty());
-        EXPECT_EQ(rig.prompt.beeps, 0);
+        // Locked, each refusal beeps; in channel mode the steps are silent.
+        EXPECT_EQ(rig.prompt.beeps, variant == 0 ? 3 : 0);
     }
 }
 
