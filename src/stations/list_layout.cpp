@@ -36,7 +36,7 @@ const QVector<ListLayout>& list_layouts() {
          QStringLiteral("SELECT * FROM tbl_log\nORDER BY data ASC, ora ASC"),
          {{"data", "Date", 12, F::Date, kCentre},
           {"ora", "Time", 10, F::Time, kCentre},
-          {"frequenza", "Frequency (kHz)", 14, F::Text, kRight},
+          {"frequenza", "Frequency (kHz)", 14, F::Text, kRight, "29999.999"},
           {"stazione", "Station Name", 25},
           {"call", "Station Call", 25},
           {"country", "country", 25},
@@ -51,7 +51,7 @@ const QVector<ListLayout>& list_layouts() {
          QStringLiteral("SELECT * FROM tbl_timer\nORDER BY start ASC"),
          {{"start", "Start", 10, F::Text, kCentre},
           {"stop", "Stop", 10, F::Text, kCentre},
-          {"frequenza", "Frequency  (kHz)", 15, F::Text, kRight},
+          {"frequenza", "Frequency  (kHz)", 15, F::Text, kRight, "29999.999"},
           {"stazione", "Station Name", 25},
           {"call", "Station Call", 15},
           {"decoder", "Decoder", 25},
@@ -69,9 +69,9 @@ const QVector<ListLayout>& list_layouts() {
          QStringLiteral("SELECT * FROM tbl_spotter"),
          {{"From", "From", 10},
           {"DX", "DX", 10},
-          {"Frequency", "Frequency", 10, F::Text, kRight},
+          {"Frequency", "Frequency", 10, F::Text, kRight, "29999.9"},
           {"Comment", "Comment", 38},
-          {"Time", "Time", 7, F::Text, kCentre},
+          {"Time", "Time", 7, F::Text, kCentre, "2359Z"},
           {"Locator", "Locator", 7, F::Text, kCentre}},
          false},
         {ListLayout::Id::Channels,
@@ -91,6 +91,25 @@ const QVector<ListLayout>& list_layouts() {
           {"AGC", "AGC", 10}}},
     };
     return layouts;
+}
+
+QString widest_text(const ListColumn& column) {
+    if (column.widest) {
+        return QString::fromLatin1(column.widest);
+    }
+    switch (column.format) {
+    case F::Frequency:
+        return QStringLiteral("29999.999");
+    case F::Time:
+        return QStringLiteral("23:59");
+    case F::Date:
+        return QStringLiteral("28.08.2026");
+    case F::YesNo:
+        return QStringLiteral("Yes");
+    case F::Text:
+        break;
+    }
+    return QString();
 }
 
 const ListLayout& list_layout(ListLayout::Id id) {

@@ -12,10 +12,15 @@ struct ListColumn {
 
     const char* name; // column in the table
     const char* title;
-    int width_chars;
+    int width_chars; // the proportion; never narrower than widest_text and the title
     Format format = Format::Text;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    const char* widest = nullptr; // the widest common value of a text column
 };
+
+// The widest common value shown in a column: its own, or that of its format
+// (a frequency up to 29999.999, a time, a date, "Yes"); empty when none.
+QString widest_text(const ListColumn& column);
 
 struct ListLayout {
     enum class Database { Station, Logbook };

@@ -6,6 +6,8 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 // Titles in navy; the title of the last sort click bold on sky blue.
@@ -51,10 +53,7 @@ ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
-    const int char_width = fontMetrics().averageCharWidth();
-    for (int c = 0; c < model.layout().columns.size(); ++c) {
-        setColumnWidth(c, model.layout().columns[c].width_chars * char_width + 8);
-    }
+    fit_columns();
     QPalette pal = palette();
     pal.setColor(QPalette::Highlight, selected);
     pal.setColor(QPalette::HighlightedText, Qt::black);
@@ -66,6 +65,39 @@ ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
             [this](const QModelIndex& index) { emit activated_row(index.row()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { emit current_row_changed(current.row()); });
+}
+
+// The layout gives each column its share in average characters; a digit is
+// wider than the average, and a title may be wider than its values, so each
+// column is also made wide enough for its title (in bold, as when it was the
+// last one clicked) and for its widest common value, in the fonts in use.
+void ListGrid::fit_columns() {
+    const QFontMetrics cells = fontMetrics();
+    QFont title_font = horizontalHeader()->font();
+    title_font.setBold(true);
+    const QFontMetrics titles(title_font);
+    const int cell_margin =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int title_margin =
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int slack = 6; // the grid line and a little air
+    const int char_width = cells.averageCharWidth();
+    for (int c = 0; c < model_.layout().columns.size(); ++c) {
+        const ListColumn& column = model_.layout().columns[c];
+        const int share = column.width_chars * char_width + 8;
+        const int title =
+            titles.horizontalAdvance(QString::fromLatin1(column.title)) + title_margin;
+        const QString widest = widest_text(column);
+        const int value = widest.isEmpty() ? 0 : cells.horizontalAdvance(widest) + cell_margin;
+        setColumnWidth(c, std::max({share, title + slack, value + slack}));
+    }
+}
+
+void ListGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fit_columns();
+    }
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event) {

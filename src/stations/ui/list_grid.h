@@ -22,10 +22,13 @@ signals:
     void right_released(int row);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fit_columns();
+
     ListModel& model_;
 };
