@@ -1,5 +1,7 @@
 #include "stations/ui/logbook_dialog.h"
 
+#include "common/ui/combo_popup.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,6 +40,7 @@ LogbookDialog::LogbookDialog(bool editing, const Logbook::Entry& e, const QStrin
     country_->setEditable(true);
     country_->setInsertPolicy(QComboBox::NoInsert);
     country_->addItems(countries);
+    widen_popup_to_entries(country_);
     country_->setEditText(e.country);
     qsl_out_ = new QCheckBox(QStringLiteral("QSL OUT"), this);
     qsl_out_->setObjectName(QStringLiteral("check_qsl_out"));

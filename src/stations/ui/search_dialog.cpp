@@ -1,6 +1,7 @@
 #include "stations/ui/search_dialog.h"
 
 #include "common/prompt.h"
+#include "common/ui/combo_popup.h"
 #include "stations/search_filter.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ QComboBox* fixed_list(const char* name, const QStringList& items, QWidget* paren
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->addItems(items);
+    widen_popup_to_entries(c);
     return c;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "stations/ui/station_dialog.h"
 
+#include "common/ui/combo_popup.h"
 #include "receiver/command_set.h"
 #include "stations/station_editor.h"
 
@@ -120,6 +121,7 @@ QComboBox* StationDialog::choice(const char* name, const QStringList& items) {
     auto* box = new QComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
+    widen_popup_to_entries(box);
     return box;
 }
 
