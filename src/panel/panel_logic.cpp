@@ -6,7 +6,7 @@
 PanelLogic::PanelLogic(PanelContext c, const Settings& settings, const Clock& wall_clock)
     : context(c), keypad(c), steps(c, settings.autospeed, settings.user_step_units()), dial(c),
       controls(c, keypad, monitor), bands(c, settings), clock(wall_clock, settings.utc_clock()),
-      keyboard(c, steps) {}
+      keyboard(c, steps, keypad) {}
 
 void PanelLogic::start(const Settings& settings) {
     steps.select_step(settings.initial_step_selection());

@@ -512,6 +512,32 @@ namespace {
 
 // "Add Filter" on the real dialog: Filter 3 on the name, then an empty
 // result reported and the whole list back.
+// Digits typed while a list has the focus type on the panel's keypad, and
+// Enter after them confirms in kHz; Enter alone tunes the selected station.
+TEST(StationGrid, DigitsTypedInAListGoToThePanel) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    add_station(b.dir.filePath("sondrel.db"), 7110.0, "Near 7100", "USB", "WIDE");
+    b.start(false);
+    ASSERT_TRUE(b.wait_received(1));
+    run_events_for(600);
+    b.take_received();
+    auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->selectRow(0);
+    QTest::keyClicks(grid, "7100");
+    EXPECT_EQ(b.label("lbl_vfo_A"), "7100");
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"F07100000", "", "I"}));
+    EXPECT_EQ(grid->currentIndex().row(), 0) << "the list did not move";
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(b.wait_received(7));
+    EXPECT_EQ(b.take_received(), (QStringList{"D2", "G0", "B0", "A0", "F07110000", "D2", "I"}));
+    b.close_and_wait();
+}
+
 TEST(StationGrid, SearchDialogFiltersTheList) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
     add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");

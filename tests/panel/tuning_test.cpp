@@ -133,6 +133,39 @@ TEST(PanelKeyboard, FunctionKeysWaitForTheAnswer) {
     EXPECT_EQ(log.count("Wait answer ON"), 2);
 }
 
+// The keys that type: on the panel's keypad, except in a text field.
+TEST(PanelKeyboard, TypingKeysBelongToThePanelOutsideTextFields) {
+    using K = PanelKeyboard;
+    const struct {
+        QList<int> keys;
+        bool in_text_field;
+        QStringList queued;
+        const char* display;
+    } cases[] = {
+        {{'7', '1', '0', '0', K::Enter}, false, {"F07100000\r", "I"}, "9955.000"},
+        {{100, 101, K::KeypadDecimal, 101, K::Enter}, false, {"F00045500\r", "I"}, "9955.000"},
+        {{'7', '1', K::Escape}, false, {}, "9955.000"},
+        {{'7', '1'}, false, {}, "71"},
+        {{K::Enter}, false, {}, "9955.000"}, // nothing typed: Enter is the list's
+        {{'7', '1', '0', '0', K::Enter}, true, {}, "9955.000"},
+        {{K::Plus}, true, {}, "9955.000"},
+        {{K::Plus}, false, {"F09955010", "I"}, "9955.000"},
+    };
+    for (const auto& c : cases) {
+        PanelRig rig("535", "initial_step=1");
+        rig.status.frequency_digits = "09955000";
+        rig.status.displayed_frequency = "9955.000";
+        rig.display.set_text(ReceiverDisplay::Field::Frequency, "9955.000");
+        for (int key : c.keys) {
+            rig.panel.keyboard.key_down(key, c.in_text_field);
+        }
+        EXPECT_EQ(rig.link.queued_commands(), c.queued) << c.keys.size() << " " << c.in_text_field;
+        if (c.queued.isEmpty()) {
+            EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Frequency), c.display);
+        }
+    }
+}
+
 TEST(PanelKeyboard, PlusAndMinusTuneAStep) {
     PanelRig rig("525", "initial_step=4");
     rig.status.frequency_digits = "00995500";

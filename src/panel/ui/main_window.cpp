@@ -5,8 +5,10 @@
 #include "panel/window_geometry.h"
 #include "receiver/traffic_log.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,6 +80,23 @@ bool TForm1::owns(QObject* target) const {
     return w && w->window() == this;
 }
 
+// A field where the user types: its digits and signs are its own. The hidden
+// field that holds the window's focus is none.
+bool TForm1::is_text_field(const QWidget* w) const {
+    if (!w || w == focus_edit_) {
+        return false;
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(w)) {
+        return box->isEditable();
+    }
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           (qobject_cast<const QPlainTextEdit*>(w) &&
+            !static_cast<const QPlainTextEdit*>(w)->isReadOnly());
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && owns(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -92,7 +112,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         last_key_target_ = target;
         const int code =
             PanelKeyboard::virtual_key(key->key(), key->modifiers() & Qt::KeypadModifier);
-        return logic_.keyboard.key_down(code);
+        return logic_.keyboard.key_down(code, is_text_field(QApplication::focusWidget()));
     }
     if (event->type() == QEvent::Wheel && owns(watched)) {
         // A wheel turn is a cursor key for the control with the focus; in the

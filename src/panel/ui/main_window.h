@@ -55,6 +55,7 @@ private:
     void append_log_line(const QString& line);
 
     bool owns(QObject* target) const;
+    bool is_text_field(const QWidget* w) const;
 
     TrafficLog& log_;
     PanelLogic& logic_;
