@@ -1,3 +1,4 @@
+#include "panel/ui/frequency_display.h"
 #include "panel_rig.h"
 #include "support/wait.h"
 
@@ -242,6 +243,21 @@ TEST(ReceiverControls, EveryControlIsRefusedWithABeepWhileLocked) {
     rig.type("7205k");
     EXPECT_EQ(rig.link.queued_commands(),
               (QStringList{"H0", "I1", "I0", "H1", "I", "F07205000\r", "I"}));
+}
+
+TEST(SegmentDisplay, UnlitEightsStandBehindDigitsOnly) {
+    const struct {
+        const char* text;
+        const char* unlit; // nine cells
+    } cases[] = {
+        {"9955.000", "8888 888"},   {"71", "888888888"},   {"", "888888888"},
+        {"Radio OFF", "         "}, {"RX ?", "         "}, {"RX lost", "         "},
+        {"CH 12", "       88"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SegmentDisplay::unlit_cells(c.text, 9), QString(c.unlit).rightJustified(9, u'8'))
+            << c.text;
+    }
 }
 
 TEST(ReceiverControls, RadioOffAndOnDisplayAndPolling) {

@@ -90,9 +90,13 @@ TEST(DatabaseMaintenance, ABadRestoreFileLeavesTheDatabaseUntouched) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a database at all, just text");
     file.close();
+    // Whatever the file is, the message names it and says what it is not.
     EXPECT_FALSE(m.restore(bad));
-    EXPECT_TRUE(f.prompt.dialogs.last().instruction.startsWith("Error executing restore "));
+    EXPECT_EQ(f.prompt.dialogs.last().instruction,
+              "Error executing restore " + bad + " is not a station database");
     EXPECT_FALSE(m.restore(f.files.logbook)); // SQLite, but not the station tables
+    EXPECT_TRUE(f.prompt.dialogs.last().instruction.startsWith(
+        "Error executing restore " + f.files.logbook + " is not a station database: "));
     f.reopen();
     EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
 }

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 SegmentDisplay::SegmentDisplay(const QString& object_name, int cell_width, int cells,
                                int right_edge, QWidget* parent)
@@ -20,6 +21,19 @@ void SegmentDisplay::set_colour(const QColor& colour) {
     update();
 }
 
+QString SegmentDisplay::unlit_cells(const QString& text, int cells) {
+    const bool number = std::all_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.isDigit() || c == u'.' || c == u' '; });
+    QString ghosts(cells, u' ');
+    for (int i = 0; i < cells; ++i) {
+        const qsizetype at = text.size() - 1 - i;
+        if (at >= 0 ? text[at].isDigit() : number) {
+            ghosts[cells - 1 - i] = u'8';
+        }
+    }
+    return ghosts;
+}
+
 void SegmentDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Every glyph of the fixed-pitch face is spaced out to exactly one cell,
@@ -32,15 +46,8 @@ void SegmentDisplay::paintEvent(QPaintEvent*) {
 
     // Unlit segments behind the digit cells, as a real display shows them.
     const QString t = text();
-    QString ghosts(cells_, u'8');
-    for (qsizetype i = 0; i < t.size() && i < cells_; ++i) {
-        const QChar c = t[t.size() - 1 - i];
-        if (!c.isDigit() && !c.isSpace()) {
-            ghosts[cells_ - 1 - i] = u' ';
-        }
-    }
     p.setPen(QColor(colour_.red() / 6, colour_.green() / 6, colour_.blue() / 6).darker(160));
-    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, ghosts);
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, unlit_cells(t, cells_));
     p.setPen(colour_);
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, t);
 }

@@ -13,6 +13,11 @@ public:
 
     void set_colour(const QColor& colour);
 
+    // The unlit "8"s drawn under a text of that many cells: behind each digit,
+    // and left of a number in the cells it does not reach; never behind a
+    // letter, a sign or the blanks between words.
+    static QString unlit_cells(const QString& text, int cells);
+
 signals:
     void mouse_pressed(Qt::MouseButton button, const QPoint& position);
 
