@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 using namespace schedule_converter;
 
@@ -109,6 +110,17 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
             ok = true;
         }
     }
+    const QLocale english(QLocale::English);
+    QString said = ok ? QStringLiteral("%1 stations from the %2 schedule %3")
+                            .arg(english.toString(table_.size() - 1), format_name(format),
+                                 QFileInfo(path).fileName())
+                      : QStringLiteral("Not converted: ") + *error;
+    if (ok && skipped_ > 0) {
+        said += QStringLiteral(" (%1 %2 skipped)")
+                    .arg(english.toString(skipped_),
+                         skipped_ == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    }
+    set_status(said);
     emit table_changed();
     set_busy(false);
     return ok;
@@ -148,6 +160,10 @@ bool Sondmorph::save_to(const QString& path, QString* error) {
     set_busy(true);
     emit progress(0, int(table_.size()));
     const bool ok = write_xls(path, station_sheet::sheets_of(table_), error);
+    set_status(ok ? QStringLiteral("%1 stations saved to %2")
+                        .arg(QLocale(QLocale::English).toString(table_.size() - 1),
+                             QDir::toNativeSeparators(path))
+                  : QStringLiteral("Not saved: ") + *error);
     emit progress(int(table_.size()), int(table_.size()));
     set_busy(false);
     return ok;
@@ -155,6 +171,7 @@ bool Sondmorph::save_to(const QString& path, QString* error) {
 
 void Sondmorph::clear() {
     table_.clear();
+    set_status(QString());
     emit table_changed();
 }
 
@@ -164,6 +181,11 @@ void Sondmorph::set_busy(bool busy) {
         emit progress(0, 0);
     }
     emit busy_changed(busy);
+}
+
+void Sondmorph::set_status(const QString& status) {
+    status_ = status;
+    emit status_changed(status_);
 }
 
 void Sondmorph::tell_error(const QString& error) {

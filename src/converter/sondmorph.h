@@ -33,6 +33,8 @@ public:
     // Schedule lines of the last conversion left out: a frequency that is not
     // a number, or times that are no times.
     int skipped() const { return skipped_; }
+    // The window's status line: what the last conversion or save did.
+    const QString& status() const { return status_; }
     bool busy() const { return busy_; }
 
     // The buttons: each asks for a file, then converts or saves; a reading or
@@ -51,6 +53,7 @@ public:
 
 signals:
     void table_changed();
+    void status_changed(const QString& status);
     void busy_changed(bool busy);
     // A conversion or a save advances; maximum 0 hides the bar.
     void progress(int value, int maximum);
@@ -59,6 +62,7 @@ private:
     void convert_chosen(schedule_converter::Format format);
     void set_busy(bool busy);
     void tell_error(const QString& error);
+    void set_status(const QString& status);
 
     Prompt& prompt_;
     QString folder_;
@@ -67,5 +71,6 @@ private:
     schedule_converter::Defaults defaults_;
     QVector<QStringList> table_;
     int skipped_ = 0;
+    QString status_;
     bool busy_ = false;
 };

@@ -1,6 +1,7 @@
 #include "workbook/xls_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
@@ -233,7 +234,15 @@ bool write_xls(const QString& path, const QVector<TextSheet>& sheets, QString* e
     GError* gerror = nullptr;
     GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(partial).constData(), &gerror);
     if (!sink) {
-        *error = QString::fromUtf8(gerror ? gerror->message : "cannot create the file");
+        // libgsf names its own temporary file: the user is told of the one
+        // asked for, and why.
+        QString why = QString::fromUtf8(gerror ? gerror->message : "cannot be created");
+        why = why.mid(why.lastIndexOf(QLatin1String(": ")) + 1).trimmed();
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (!folder.isDir()) {
+            why = QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
+        }
+        *error = QStringLiteral("%1 cannot be written: %2").arg(path, why);
         if (gerror) {
             g_error_free(gerror);
         }

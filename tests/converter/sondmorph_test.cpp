@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +92,7 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     EXPECT_EQ(sondmorph.table()[1],
               (QStringList{"4885", "Rádio Clube do Pará", "-", "BROADCAST", "Brazil", "", "00:00",
                            "23:59", "be", "USB", "AUX", "OFF", "OFF"}));
+    EXPECT_EQ(sondmorph.status(), "2 stations from the EiBi schedule sked.csv");
 
     // Saving over an existing file asks first; "No" keeps it.
     const QString out = folder.path("stations.xls");
@@ -107,6 +109,7 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     prompt.files.enqueue(out);
     prompt.answers.enqueue(0);
     sondmorph.save_workbook();
+    EXPECT_EQ(sondmorph.status(), "2 stations saved to " + out);
     const auto read = read_xls_sheet(out, "Stations", &error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->rows, sondmorph.table());
@@ -223,14 +226,18 @@ TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
     } refused[] = {
         {"--eibi", "A26all00.TXT", "\"A26all00.TXT\" is not an EiBi schedule"},
         {"--eibi", "empty.csv", "There are no stations to save"},
+        {"--eibi", "sked.csv", "/r.xls cannot be written: the folder "},
     };
     for (const auto& r : refused) {
-        run.start(program, {r.format, folder.path(r.file), "--out", folder.path("r.xls"), "--home",
-                            folder.dir.path()});
+        // The last case writes into a folder that is not there.
+        const QString out = &r == &refused[2] ? folder.path("missing/r.xls") : folder.path("r.xls");
+        run.start(program,
+                  {r.format, folder.path(r.file), "--out", out, "--home", folder.dir.path()});
         ASSERT_TRUE(run.waitForFinished(30000));
         EXPECT_EQ(run.exitCode(), 1) << r.file;
-        EXPECT_TRUE(run.readAllStandardError().contains(r.said)) << r.file;
-        EXPECT_FALSE(QFile::exists(folder.path("r.xls"))) << r.file;
+        const QByteArray said = run.readAllStandardError();
+        EXPECT_TRUE(said.contains(r.said)) << r.file << ": " << said.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << r.file;
     }
 
     run.start(program, {"--eibi"});
@@ -260,6 +267,8 @@ TEST(SondmorphWindow, ButtonsGroupsAndTableAreWired) {
     prompt.files.enqueue(folder.path("sked.csv"));
     window.findChild<QPushButton*>("btn_eibi")->click();
     ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(window.findChild<QLabel*>("lbl_status")->text(),
+              "2 stations from the EiBi schedule sked.csv");
     EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal).toString(), "StartTime");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "WRMI");
     EXPECT_EQ(grid->model()->index(1, 9).data().toString(), "LSB");

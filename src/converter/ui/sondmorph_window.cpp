@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,12 +70,21 @@ SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
     grid_->setAlternatingRowColors(true);
     grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("lbl_status"));
+    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(grid_, 1);
+    right->addWidget(status_);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(side);
-    layout->addWidget(grid_, 1);
+    layout->addLayout(right, 1);
 
     connect(&logic_, &Sondmorph::table_changed, this, &SondmorphWindow::show_table);
     connect(&logic_, &Sondmorph::busy_changed, this, &SondmorphWindow::set_busy);
+    connect(&logic_, &Sondmorph::status_changed, status_, &QLabel::setText);
     connect(&logic_, &Sondmorph::progress, this, [this](int value, int maximum) {
         progress_->setVisible(maximum > 0);
         progress_->setMaximum(maximum);

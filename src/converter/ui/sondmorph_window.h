@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -31,6 +32,7 @@ private:
     TableRowsModel* model_;
     QTableView* grid_;
     QProgressBar* progress_;
+    QLabel* status_;
     QList<QPushButton*> buttons_;
     QButtonGroup* mode_;
     QButtonGroup* bandwidth_;
