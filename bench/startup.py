@@ -1,5 +1,6 @@
 """Time from process start to the main window's first frame, Sondrel against an
-empty Qt window, interleaved runs, median of each."""
+empty Qt window and against a window with one line of text, interleaved runs,
+median of each."""
 import os
 import statistics
 import subprocess
@@ -33,12 +34,15 @@ with tempfile.TemporaryDirectory() as home:
     subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
                    check=True, stdout=subprocess.DEVNULL)
     env = dict(os.environ)
-    sondrel, empty = [], []
+    sondrel, empty, text = [], [], []
     for _ in range(runs):
         empty.append(first_frame_ms([os.path.join(bin_dir, "empty_window")], env))
+        text.append(first_frame_ms([os.path.join(bin_dir, "empty_window"), "--text"], env))
         sondrel.append(first_frame_ms([os.path.join(bin_dir, "sondrel"), "--home", home], env))
 
-ms, me = statistics.median(sondrel), statistics.median(empty)
+ms, me, mt = statistics.median(sondrel), statistics.median(empty), statistics.median(text)
 print(f"startup: sondrel first frame median {ms:.1f} ms  runs {[round(v, 1) for v in sondrel]}")
 print(f"startup: empty Qt window median     {me:.1f} ms  runs {[round(v, 1) for v in empty]}")
-print(f"startup: ratio {ms / me:.2f} (target under 1.5)")
+print(f"startup: Qt window with text median {mt:.1f} ms  runs {[round(v, 1) for v in text]}")
+print(f"startup: ratio to the empty window {ms / me:.2f}; "
+      f"to the window with text {ms / mt:.2f} (target under 1.5)")

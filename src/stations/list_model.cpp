@@ -1,15 +1,85 @@
 #include "stations/list_model.h"
 
+#include "stations/sqlite_text.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <sqlite3.h>
 
 ListModel::ListModel(const ListLayout& layout, QObject* parent)
     : QAbstractTableModel(parent), layout_(layout) {}
 
-bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
-                     QString* error) {
+namespace {
+
+// Reads a statement's rows straight from the connection's SQLite handle: a
+// list of tens of thousands of stations costs Qt's SQL layer more than the
+// whole query costs SQLite. Values are bound by name, as QSqlQuery binds them.
+bool read_native(sqlite3* db, const QString& statement, const QVariantMap& values,
+                 QStringList* fields, std::vector<QVariant>* cells, QString* error) {
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        return false;
+    }
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int at = sqlite3_bind_parameter_index(s, (u':' + it.key()).toUtf8().constData());
+        if (at == 0) {
+            continue;
+        }
+        const QVariant& v = it.value();
+        if (v.isNull()) {
+            sqlite3_bind_null(s, at);
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(s, at, v.toDouble());
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(s, at, v.toLongLong());
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int n = sqlite3_column_count(s);
+    for (int i = 0; i < n; ++i) {
+        fields->append(QString::fromUtf8(sqlite3_column_name(s, i)));
+    }
+    int step;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                cells->emplace_back(qlonglong(sqlite3_column_int64(s, i)));
+                break;
+            case SQLITE_FLOAT:
+                cells->emplace_back(sqlite3_column_double(s, i));
+                break;
+            case SQLITE_TEXT:
+                cells->emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                      sqlite3_column_bytes(s, i)));
+                break;
+            case SQLITE_BLOB:
+                cells->emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)),
+                                               sqlite3_column_bytes(s, i)));
+                break;
+            default:
+                cells->emplace_back();
+                break;
+            }
+        }
+    }
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(s);
+    return step == SQLITE_DONE;
+}
+
+bool read_query(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
+                QStringList* fields, std::vector<QVariant>* cells, QString* error) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(statement);
@@ -20,23 +90,39 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
         ok = q.exec();
     }
     if (!ok) {
-        if (error) {
-            *error = q.lastError().text();
-        }
+        *error = q.lastError().text();
         return false;
     }
     const QSqlRecord record = q.record();
-    QStringList fields;
     for (int i = 0; i < record.count(); ++i) {
-        fields.append(record.fieldName(i));
+        fields->append(record.fieldName(i));
     }
-    std::vector<QVariant> cells;
     const int n = record.count();
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
-            cells.push_back(q.value(i));
+            cells->push_back(q.value(i));
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
+                     QString* error) {
+    QStringList fields;
+    std::vector<QVariant> cells;
+    QString why;
+    sqlite3* handle = native_handle(db);
+    const bool ok = handle ? read_native(handle, statement, values, &fields, &cells, &why)
+                           : read_query(db, statement, values, &fields, &cells, &why);
+    if (!ok) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+    const int n = int(fields.size());
 
     beginResetModel();
     fields_ = fields;

@@ -35,6 +35,12 @@ DatabaseCheck StationDatabase::open_one(const QString& connection, const QString
         db.close();
         return check;
     }
+    // The lists read a whole table in the order of an index, a row at a
+    // time: with the file mapped and a cache that holds a list of tens of
+    // thousands of stations, no page is read twice through a system call.
+    QSqlQuery tune(db);
+    tune.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    tune.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     // The lists' text filters compare with it.
     if (!add_casefold_function(db)) {
         db.close();
