@@ -58,6 +58,14 @@ struct Bench {
         app->start();
         EXPECT_TRUE(wait_until([this] { return app->started(); }));
     }
+    // Started, the opening sequence sent and set aside: the station grid.
+    QTableView* start_on_the_station_list() {
+        start(false);
+        EXPECT_TRUE(wait_received(1));
+        run_events_for(600);
+        take_received();
+        return app->window().findChild<QTableView*>("DBGrid1");
+    }
     PanelButton* button(const char* name) {
         return app->window().findChild<PanelButton*>(QString::fromLatin1(name));
     }
@@ -469,11 +477,7 @@ TEST(StationGrid, DoubleClickTunesTheReceiver) {
         Bench b(c.model, c.settings);
         add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");
         add_station(b.dir.filePath("sondrel.db"), 9850.0, "Utility", "E-USB", "EXT");
-        b.start(false);
-        ASSERT_TRUE(b.wait_received(1));
-        run_events_for(600);
-        b.take_received();
-        auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
+        QTableView* grid = b.start_on_the_station_list();
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row) {
@@ -517,11 +521,7 @@ namespace {
 TEST(StationGrid, DigitsTypedInAListGoToThePanel) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
     add_station(b.dir.filePath("sondrel.db"), 7110.0, "Near 7100", "USB", "WIDE");
-    b.start(false);
-    ASSERT_TRUE(b.wait_received(1));
-    run_events_for(600);
-    b.take_received();
-    auto* grid = b.app->window().findChild<QTableView*>("DBGrid1");
+    QTableView* grid = b.start_on_the_station_list();
     ASSERT_NE(grid, nullptr);
     grid->setFocus();
     grid->selectRow(0);

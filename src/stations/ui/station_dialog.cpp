@@ -117,6 +117,12 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     show_fields();
 }
 
+// The focused field loses its focus while the window is taken down: its
+// check must not run on a dialog that is no longer whole.
+StationDialog::~StationDialog() {
+    frequency_->disconnect(this);
+}
+
 QComboBox* StationDialog::choice(const char* name, const QStringList& items) {
     auto* box = new QComboBox(this);
     box->setObjectName(QString::fromLatin1(name));

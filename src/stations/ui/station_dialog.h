@@ -13,6 +13,7 @@ class StationDialog : public QDialog {
     Q_OBJECT
 public:
     StationDialog(StationEditor& editor, QWidget* parent = nullptr);
+    ~StationDialog() override;
 
     bool saved() const { return saved_; }
 
