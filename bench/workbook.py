@@ -84,13 +84,20 @@ try:
     print(f"workbook: import {rows} rows {ours['import']:7.1f} ms   sqlite3 .import {cli:7.1f} ms"
           f"   ratio {ours['import'] / cli:.2f} (target < 2)")
 
-    subprocess.run([bench, "crafted", home, "write"], check=True, capture_output=True)
-    out = subprocess.run([bench, "crafted", home, "import"], check=True, capture_output=True,
-                         text=True).stdout.split("\n")
-    crafted = {line.split()[0]: float(line.split()[1]) for line in out if line}
+    # In a folder of its own, the crafted workbook against an empty list, and
+    # in the folder above against the 50,000 stations that the list then
+    # holds (the list is opened again after the refusal).
+    crafted_home = os.path.join(home, "crafted")
+    os.mkdir(crafted_home)
+    subprocess.run([bench, "crafted", crafted_home, "write"], check=True, capture_output=True)
+    shutil.copy(os.path.join(crafted_home, "crafted.xls"), home)
     size = os.path.getsize(os.path.join(home, "crafted.xls")) / (1024 * 1024)
-    print(f"workbook: crafted {size:.1f} MB workbook (65,536 rows of cells right of column M) "
-          f"{'refused' if crafted['refused'] else 'IMPORTED'}, peak memory {crafted['peak']:.1f} MiB "
-          f"(target under 100 MB)")
+    for where, label in ((crafted_home, "an empty list"), (home, "a 50,000-station list")):
+        out = subprocess.run([bench, "crafted", where, "import"], check=True, capture_output=True,
+                             text=True).stdout.split("\n")
+        crafted = {line.split()[0]: float(line.split()[1]) for line in out if line}
+        print(f"workbook: crafted {size:.1f} MB workbook (65,536 rows of cells right of column M) "
+              f"into {label}: {'refused' if crafted['refused'] else 'IMPORTED'}, "
+              f"peak memory {crafted['peak']:.1f} MiB (target under 100 MB)")
 finally:
     shutil.rmtree(home, ignore_errors=True)

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +10,9 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,9 @@ void sst(Records& r, const QStringList& strings, quint32 total) {
     r.end(type);
 }
 
-QByteArray sheet_stream(const TextSheet& sheet, const QHash<QString, quint32>& index) {
+// ids: the shared-string index of each non-empty cell, in cell order, from
+// the one pass that hashed the texts.
+QByteArray sheet_stream(const TextSheet& sheet, const quint32*& ids) {
     Records r;
     bof(r, 0x0010);
     int columns = 0;
@@ -125,7 +129,7 @@ QByteArray sheet_stream(const TextSheet& sheet, const QHash<QString, quint32>& i
             r.u16(quint16(row));
             r.u16(quint16(col));
             r.u16(kCellXf);
-            r.u32(index.value(text));
+            r.u32(*ids++);
             r.end(0x00FD); // LABELSST
         }
     }
@@ -176,26 +180,37 @@ QByteArray globals(const QVector<TextSheet>& sheets, const QStringList& strings,
 } // namespace
 
 QByteArray biff8_workbook_stream(const QVector<TextSheet>& sheets) {
+    // Each text is hashed once, as it stands in the sheet: most cells repeat
+    // a text seen before, and Qt's string hash costs more than the rest of
+    // the workbook together.
+    struct Hash {
+        std::size_t operator()(QStringView v) const {
+            return std::hash<std::u16string_view>{}(
+                std::u16string_view(reinterpret_cast<const char16_t*>(v.utf16()), v.size()));
+        }
+    };
     QStringList strings;
-    QHash<QString, quint32> index;
-    quint32 total = 0;
+    std::unordered_map<QStringView, quint32, Hash> index;
+    std::vector<quint32> ids;
     for (const TextSheet& s : sheets) {
         for (const QStringList& row : s.rows) {
             for (const QString& text : row) {
                 if (text.isEmpty()) {
                     continue;
                 }
-                ++total;
-                if (!index.contains(text)) {
-                    index.insert(text, quint32(strings.size()));
+                const auto [known, added] = index.try_emplace(text, quint32(strings.size()));
+                if (added) {
                     strings.append(text);
                 }
+                ids.push_back(known->second);
             }
         }
     }
+    const quint32 total = quint32(ids.size());
     QVector<QByteArray> sheet_streams;
+    const quint32* next_id = ids.data();
     for (const TextSheet& s : sheets) {
-        sheet_streams.append(sheet_stream(s, index));
+        sheet_streams.append(sheet_stream(s, next_id));
     }
     QVector<qsizetype> position_fields;
     QByteArray stream = globals(sheets, strings, total, &position_fields);
