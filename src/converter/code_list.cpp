@@ -6,8 +6,8 @@ CodeList CodeList::from_lines(const QStringList& lines, int name_end) {
     CodeList list;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         // A later line with the same code wins, as in a lookup in file order.
-        list.names_.insert(schedule_text::field(lines[i], 1, 3).toString(),
-                           schedule_text::field(lines[i], 4, name_end).toString());
+        list.names_.insert_or_assign(schedule_text::field(lines[i], 1, 3).toString(),
+                                     schedule_text::field(lines[i], 4, name_end).toString());
     }
     return list;
 }
@@ -21,9 +21,9 @@ std::optional<CodeList> CodeList::load(const QString& path, int name_end, QStrin
 }
 
 std::optional<QString> CodeList::name_of(const QString& code) const {
-    const auto it = names_.constFind(code);
-    if (it == names_.constEnd()) {
+    const auto it = names_.find(code);
+    if (it == names_.end()) {
         return std::nullopt;
     }
-    return *it;
+    return it->second;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QHash>
+#include "common/text_hash.h"
+
 #include <QString>
 #include <optional>
+#include <unordered_map>
 
 // A code list of the converter: country.dat, broadcast.dat or site.dat. Each
 // line after the first (a heading) holds a code in characters 1 to 3 and a
@@ -27,5 +29,5 @@ public:
     int size() const { return int(names_.size()); }
 
 private:
-    QHash<QString, QString> names_;
+    std::unordered_map<QString, QString, TextHash> names_; // looked up once per row
 };

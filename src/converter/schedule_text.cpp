@@ -7,10 +7,42 @@
 namespace schedule_text {
 
 namespace {
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no
+// surrogate, nothing above U+10FFFF.
 bool valid_utf8(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes); // decodes only when made a QString
-    return !utf8.hasError();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p++;
+        if (c < 0x80) {
+            continue;
+        }
+        int more;
+        uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high) {
+            return false;
+        }
+        ++p;
+        for (int i = 1; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -19,9 +51,7 @@ QString decode(const QByteArray& whole) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
     }
-    const bool ascii =
-        std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-    if (ascii || valid_utf8(bytes)) {
+    if (valid_utf8(bytes)) {
         return QString::fromUtf8(bytes);
     }
     // Mixed: a list pieced together from files of both kinds, or one stray

@@ -1,5 +1,7 @@
 #include "workbook/xls_writer.h"
 
+#include "common/text_hash.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -181,16 +182,9 @@ QByteArray globals(const QVector<TextSheet>& sheets, const QStringList& strings,
 
 QByteArray biff8_workbook_stream(const QVector<TextSheet>& sheets) {
     // Each text is hashed once, as it stands in the sheet: most cells repeat
-    // a text seen before, and Qt's string hash costs more than the rest of
-    // the workbook together.
-    struct Hash {
-        std::size_t operator()(QStringView v) const {
-            return std::hash<std::u16string_view>{}(
-                std::u16string_view(reinterpret_cast<const char16_t*>(v.utf16()), v.size()));
-        }
-    };
+    // a text seen before.
     QStringList strings;
-    std::unordered_map<QStringView, quint32, Hash> index;
+    std::unordered_map<QStringView, quint32, TextHash> index;
     std::vector<quint32> ids;
     for (const TextSheet& s : sheets) {
         for (const QStringList& row : s.rows) {
