@@ -33,6 +33,30 @@ TEST(SimulatedReceiver, Nrd535ChannelsWriteDumpAndClear) {
     EXPECT_EQ(rx.handle("L001199")[9], "L010V00000000000");
 }
 
+// The memory file: the dump lines' form, read back whole; a bad line
+// changes nothing and is named.
+TEST(SimulatedReceiver, MemoryTextLoadsAndDumps) {
+    Sim rx(Sim::Model::Nrd525);
+    QString error;
+    ASSERT_TRUE(rx.load_memory("# two channels\n010124072050001\n002V\n", &error))
+        << error.toStdString();
+    EXPECT_EQ(rx.channel(10).frequency_hz, 7205000);
+    EXPECT_EQ(rx.channel(10).mode, 4);
+    EXPECT_TRUE(rx.channel(2).empty);
+    const QString text = rx.memory_text();
+    EXPECT_EQ(text.count(u'\n'), 199);
+    EXPECT_TRUE(text.contains("\n010124072050001\n"));
+    Sim copy(Sim::Model::Nrd535);
+    ASSERT_TRUE(copy.load_memory(text, &error));
+    EXPECT_EQ(copy.memory_text(), text);
+    for (const char* bad :
+         {"200V", "000V", "01012407205000", "01x124072050001", "010124072050001x"}) {
+        EXPECT_FALSE(copy.load_memory(QString("001V\n") + bad, &error)) << bad;
+        EXPECT_TRUE(error.startsWith("line 2 ")) << error.toStdString();
+        EXPECT_EQ(copy.memory_text(), text) << bad;
+    }
+}
+
 TEST(SimulatedReceiver, Nrd525ReportsEachSettingAndStoresWithE1) {
     Sim rx(Sim::Model::Nrd525);
     EXPECT_EQ(rx.handle("F00995510"), QStringList{"F00995510"});

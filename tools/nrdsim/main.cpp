@@ -1,10 +1,12 @@
 // nrdsim: a simulated JRC NRD-525 or NRD-535 on a pseudo-terminal, so that
 // Sondrel can be tried and tested without a receiver.
+#include "common/file_writer.h"
 #include "common/termination_signals.h"
 #include "nrdsim/pty_host.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -23,7 +25,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption garble("garble", "Garble every N-th answer line.", "n", "0");
     const QCommandLineOption silent("silent", "Answer nothing.");
     const QCommandLineOption khz("khz", "Frequency at start in kHz.", "khz", "9955");
-    parser.addOptions({model, link, record, delay, drop, garble, silent, khz});
+    const QCommandLineOption channels(
+        "channels", "Load the memory channels from FILE (lines of the 535 dump after \"L\").",
+        "file");
+    const QCommandLineOption dump_channels(
+        "dump-channels", "Write the memory channels to FILE when the simulator ends.", "file");
+    parser.addOptions(
+        {model, link, record, delay, drop, garble, silent, khz, channels, dump_channels});
     parser.process(app);
 
     const QString m = parser.value(model);
@@ -36,6 +44,17 @@ int main(int argc, char* argv[]) {
     receiver.set_frequency_hz(qRound64(parser.value(khz).toDouble() * 1000));
     receiver.set_faults(
         {parser.value(drop).toInt(), parser.value(garble).toInt(), parser.isSet(silent)});
+
+    if (parser.isSet(channels)) {
+        QFile file(parser.value(channels));
+        QString why;
+        if (!file.open(QIODevice::ReadOnly) ||
+            !receiver.load_memory(QString::fromLatin1(file.readAll()), &why)) {
+            std::fprintf(stderr, "nrdsim: %s: %s\n", qUtf8Printable(parser.value(channels)),
+                         qUtf8Printable(why.isEmpty() ? file.errorString() : why));
+            return 1;
+        }
+    }
 
     PtyHost host(receiver);
     host.set_answer_delay_ms(parser.value(delay).toInt());
@@ -51,5 +70,15 @@ int main(int argc, char* argv[]) {
     TerminationSignals stop;
     QObject::connect(&stop, &TerminationSignals::termination_requested, &app,
                      &QCoreApplication::quit);
-    return app.exec();
+    const int code = app.exec();
+    if (parser.isSet(dump_channels)) {
+        QString why;
+        if (!write_file_atomically(parser.value(dump_channels), receiver.memory_text().toLatin1(),
+                                   &why)) {
+            std::fprintf(stderr, "nrdsim: %s: %s\n", qUtf8Printable(parser.value(dump_channels)),
+                         qUtf8Printable(why));
+            return 1;
+        }
+    }
+    return code;
 }

@@ -41,6 +41,41 @@ QStringList SimulatedReceiver::settings_reports() const {
             QStringLiteral("A%1").arg(attenuator_)};
 }
 
+QString SimulatedReceiver::memory_text() const {
+    QString text;
+    for (int n = 1; n <= 199; ++n) {
+        text += dump_line(n).mid(1) + u'\n';
+    }
+    return text;
+}
+
+bool SimulatedReceiver::load_memory(const QString& text, QString* error) {
+    std::array<Channel, 200> loaded = channels_;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const int n = line.left(3).toInt();
+        const bool empty = line.size() >= 4 && line[3] == u'V';
+        const bool stored = line.size() == 15 && all_digits(line);
+        if (!all_digits(line.left(3)) || n < 1 || n > 199 || (!empty && !stored)) {
+            *error = QStringLiteral("line %1 is not a channel: \"%2\"").arg(i + 1).arg(line);
+            return false;
+        }
+        loaded[n] = empty ? Channel{}
+                          : Channel{false,
+                                    digit_at(line, 3),
+                                    digit_at(line, 4),
+                                    digit_at(line, 5),
+                                    line.mid(6, 8).toLongLong(),
+                                    digit_at(line, 14)};
+    }
+    channels_ = loaded;
+    return true;
+}
+
 QString SimulatedReceiver::dump_line(int n) const {
     const Channel& c = channels_[n];
     if (c.empty) {

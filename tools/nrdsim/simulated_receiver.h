@@ -50,6 +50,14 @@ public:
     int current_channel() const { return current_channel_; }
     const Channel& channel(int n) const { return channels_.at(n); }
 
+    // The memory as text, one line per channel 1..199 in the form of the
+    // NRD-535 dump after its "L": channel, attenuator, bandwidth, mode, eight
+    // digits of Hz, AGC; "V" after the channel number for an empty one.
+    QString memory_text() const;
+    // Loads such a text ("#" lines are comments; channels not named stay as
+    // they are). False with *error naming the first line it cannot take.
+    bool load_memory(const QString& text, QString* error);
+
     // The 13 characters after the "I" of the NRD-535 status line.
     QString status_fields() const;
     // The frequency as the "F" command and report carry it for this model.
