@@ -1,0 +1,78 @@
+#include "channels/channel_codes.h"
+
+#include "receiver/command_set.h"
+
+#include <cmath>
+
+namespace channel_codes {
+
+namespace {
+bool digits_only(QStringView t) {
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString text_at(const QStringList& texts, QChar digit, int count) {
+    const int d = digit.unicode() - '0';
+    return d >= 0 && d < count ? texts[d] : QString();
+}
+} // namespace
+
+std::optional<Channel> parse_dump_fields(QStringView fields) {
+    if (fields.size() < 4 || !digits_only(fields.left(3))) {
+        return std::nullopt;
+    }
+    Channel c;
+    c.number = fields.left(3).toInt();
+    if (c.number < 1 || c.number > 199) {
+        return std::nullopt;
+    }
+    if (fields[3] == u'V') {
+        return c; // the rest of an empty channel's line says nothing
+    }
+    if (fields.size() != 15 || !digits_only(fields)) {
+        return std::nullopt;
+    }
+    c.empty = false;
+    c.attenuator = text_at(command_set::attenuator_texts(), fields[3], 2);
+    c.bandwidth = text_at(command_set::bandwidth_texts(), fields[4], 4);
+    c.mode = text_at(command_set::mode_report_texts(), fields[5], 9);
+    c.khz = fields.mid(6, 8).toLongLong() / 1000.0;
+    c.agc = text_at(command_set::agc_texts(), fields[14], 3);
+    return c;
+}
+
+int mode_digit(const QString& text) {
+    if (const auto code = command_set::mode_code(text)) {
+        return *code;
+    }
+    const int read = int(command_set::mode_report_texts().indexOf(text));
+    return read >= 0 ? read : 0;
+}
+
+int bandwidth_digit(const QString& text, const ReceiverOptions& options) {
+    return command_set::bandwidth_code(text, options).value_or(0);
+}
+
+int attenuator_digit(const QString& text) {
+    return command_set::attenuator_code(text).value_or(0);
+}
+
+int agc_digit(const QString& text) {
+    return command_set::agc_code(text).value_or(0);
+}
+
+std::optional<QString> frequency_digits(double khz, bool nrd525) {
+    if (!std::isfinite(khz) || khz < 0) {
+        return std::nullopt;
+    }
+    // The table's three decimals, as the list shows them; the 525 keeps two.
+    const qint64 hz = std::llround(khz * 1000);
+    const qint64 units = nrd525 ? hz / 10 : hz;
+    const QString digits = QString::number(units);
+    if (digits.size() > 8) {
+        return std::nullopt;
+    }
+    return digits.rightJustified(8, u'0');
+}
+
+} // namespace channel_codes

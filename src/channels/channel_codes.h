@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct ReceiverOptions;
+
+// A memory channel as the receiver and the channel table exchange it: the
+// NRD-535's dump line and store command, and the settings digits of both
+// models' store commands.
+namespace channel_codes {
+
+// One channel of the table, in its stored texts.
+struct Channel {
+    int number = 0;
+    bool empty = true;
+    double khz = 0; // meaningful when not empty
+    QString mode, bandwidth, attenuator, agc;
+};
+
+// The 15 characters after the "L" of an NRD-535 dump line: channel number
+// (001..199), then "V" for an empty channel, or the attenuator, bandwidth and
+// mode digits, eight digits of Hz and the AGC digit. A digit outside its
+// column gives an empty text. Nothing for a line that does not hold that.
+std::optional<Channel> parse_dump_fields(QStringView fields);
+
+// The settings digits of a store command. A mode read as "ECSU"/"ECSL" is
+// written as 7/8, so a channel read and written back keeps its mode; a text
+// outside the vocabulary (an empty one included) gives the column's first
+// digit. "EXT" is 4 only with the extended-bandwidth flag, else 3.
+int mode_digit(const QString& text);
+int bandwidth_digit(const QString& text, const ReceiverOptions& options);
+int attenuator_digit(const QString& text);
+int agc_digit(const QString& text);
+
+// The eight frequency digits of a store command: 10 Hz units on the NRD-525,
+// Hz on the NRD-535. Nothing for a frequency that is negative or needs more
+// than eight digits (cut, it would store another frequency).
+std::optional<QString> frequency_digits(double khz, bool nrd525);
+
+} // namespace channel_codes
