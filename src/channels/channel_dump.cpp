@@ -1,0 +1,87 @@
+#include "channels/channel_dump.h"
+
+#include "channels/channel_table.h"
+#include "common/prompt.h"
+#include "receiver/answer_dispatcher.h"
+#include "receiver/receiver_link.h"
+#include "receiver/smeter.h"
+#include "stations/station_database.h"
+#include "stations/station_lists.h"
+
+ChannelDump::ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, SmeterPoller& smeter,
+                         StationLists& lists, Prompt& prompt, QObject* parent)
+    : QObject(parent), link_(link), dispatcher_(dispatcher), smeter_(smeter), lists_(lists),
+      prompt_(prompt) {
+    silence_.setSingleShot(true);
+    silence_.setInterval(default_silence_ms);
+    connect(&silence_, &QTimer::timeout, this, [this] { finish(false); });
+    connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelDump::on_line);
+}
+
+void ChannelDump::start() {
+    if (running_) {
+        TaskDialog busy;
+        busy.icon = PromptIcon::Warning;
+        busy.instruction = QStringLiteral("A channel transfer is running");
+        busy.content = QStringLiteral("Wait until it has ended.");
+        prompt_.task(busy);
+        return;
+    }
+    TaskDialog ask = yes_no_warning(QStringLiteral("Download channels list from radio?"),
+                                    QStringLiteral("This procedure take a while !\n"
+                                                   "please be patient.."));
+    ask.icon = PromptIcon::Question;
+    if (prompt_.task(ask) != 0) {
+        return;
+    }
+    running_ = true;
+    arrived_.clear();
+    dispatcher_.set_channel_transfer(true);
+    emit running_changed(true);
+    emit progress(1);
+    link_.manda_comandi_radio(QStringLiteral("L001199"));
+    silence_.start();
+}
+
+void ChannelDump::on_line(const QString& fields) {
+    if (!running_) {
+        return;
+    }
+    silence_.start();
+    const auto channel = channel_codes::parse_dump_fields(fields);
+    if (!channel) {
+        prompt_.beep(); // a garbled line: the dump goes on
+        return;
+    }
+    arrived_[channel->number] = *channel;
+    emit progress(channel->number);
+    if (channel->number == 199) {
+        finish(true);
+    }
+}
+
+void ChannelDump::finish(bool complete) {
+    silence_.stop();
+    QVector<channel_codes::Channel> channels;
+    for (const auto& [number, channel] : arrived_) {
+        channels.append(channel);
+    }
+    QString error;
+    const bool stored = channel_table::store(lists_.database().station(), channels, &error);
+    lists_.reopen(ListLayout::Id::Channels);
+    running_ = false;
+    dispatcher_.set_channel_transfer(false);
+    smeter_.start();
+    emit running_changed(false);
+    if (!stored || !complete) {
+        TaskDialog told;
+        told.icon = stored ? PromptIcon::Warning : PromptIcon::Error;
+        told.instruction = stored ? QStringLiteral("The receiver stopped sending channels")
+                                  : QStringLiteral("The channels could not be stored");
+        told.content =
+            stored
+                ? QStringLiteral("%1 of 199 channels arrived and were stored.").arg(channels.size())
+                : error;
+        prompt_.task(told);
+    }
+}

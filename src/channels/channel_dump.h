@@ -1,0 +1,52 @@
+#pragma once
+
+#include "channels/channel_codes.h"
+
+#include <QObject>
+#include <QTimer>
+#include <map>
+
+class AnswerDispatcher;
+class Prompt;
+class ReceiverLink;
+class SmeterPoller;
+class StationLists;
+
+// "From RX" on the NRD-535: the receiver dumps channels 1..199 on one
+// request, and each line is read as the answer dispatcher meets it. The
+// channels are kept until the dump ends and then written to the table in
+// one transaction. A dump that stops (no line for silence_ms) ends all the
+// same: what arrived is kept and the user is told how much that was. Either
+// way the channel-number answers, the polling and the grid come back.
+class ChannelDump : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int default_silence_ms = 5000;
+
+    ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, SmeterPoller& smeter,
+                StationLists& lists, Prompt& prompt, QObject* parent = nullptr);
+
+    // Asks "Download channels list from radio?" and starts on "Yes". A
+    // second start while one runs is refused with a message.
+    void start();
+    bool running() const { return running_; }
+    void set_silence_ms(int ms) { silence_.setInterval(ms); }
+
+signals:
+    // The grid is hidden and the cursor busy while the dump runs.
+    void running_changed(bool running);
+    void progress(int channel);
+
+private:
+    void on_line(const QString& fields);
+    void finish(bool complete);
+
+    ReceiverLink& link_;
+    AnswerDispatcher& dispatcher_;
+    SmeterPoller& smeter_;
+    StationLists& lists_;
+    Prompt& prompt_;
+    QTimer silence_;
+    std::map<int, channel_codes::Channel> arrived_; // by channel: a repeated line wins
+    bool running_ = false;
+};
