@@ -41,6 +41,14 @@ DatabaseCheck StationDatabase::open_one(const QString& connection, const QString
     QSqlQuery tune(db);
     tune.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     tune.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    // Row n of the channel table stands for memory channel n: missing rows
+    // come back empty (a file may have lost some); surplus rows stay.
+    if (kind == DatabaseKind::Station) {
+        tune.exec(QStringLiteral(
+            "WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n WHERE id < 199) "
+            "INSERT INTO tbl_channel (ID) SELECT id FROM n "
+            "WHERE id NOT IN (SELECT ID FROM tbl_channel WHERE ID IS NOT NULL)"));
+    }
     // The lists' text filters compare with it.
     if (!add_casefold_function(db)) {
         db.close();

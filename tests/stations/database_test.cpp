@@ -156,6 +156,29 @@ TEST(StationDatabase, ALockedFileIsReportedAsLocked) {
     QSqlDatabase::removeDatabase("other-program");
 }
 
+// Row n of the channel table is memory channel n: rows lost from a file come
+// back empty when it is opened, and rows beyond 199 are left alone.
+TEST(StationDatabase, MissingChannelRowsAreAddedAtOpen) {
+    QTemporaryDir dir;
+    const DatabaseFiles files{dir.filePath("s.db"), dir.filePath("l.db")};
+    QString error;
+    init_missing_databases(files, &error);
+    run_on(files.station, {"UPDATE tbl_channel SET Station = 'kept' WHERE ID = 7",
+                           "DELETE FROM tbl_channel WHERE ID IN (1, 100, 199)",
+                           "INSERT INTO tbl_channel (ID, Station) VALUES (250, 'surplus')"});
+    StationDatabase db(files, "channels-");
+    ASSERT_EQ(db.open_databases_at_start(&error), StationDatabase::Failure::None);
+    QSqlQuery q(db.station());
+    ASSERT_TRUE(q.exec("SELECT count(*), min(ID), max(ID) FROM tbl_channel") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 200);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 250);
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM tbl_channel WHERE ID BETWEEN 1 AND 199") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 199);
+    ASSERT_TRUE(q.exec("SELECT Station FROM tbl_channel WHERE ID = 7") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "kept");
+}
+
 TEST(StationDatabase, SettingsPathsAreAlwaysInsideTheProgramFolder) {
     Settings s;
     s.station_db = "/abs/stations.db";
