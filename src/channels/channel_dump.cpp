@@ -20,11 +20,8 @@ ChannelDump::ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, Smete
 
 void ChannelDump::start() {
     if (running_) {
-        TaskDialog busy;
-        busy.icon = PromptIcon::Warning;
-        busy.instruction = QStringLiteral("A channel transfer is running");
-        busy.content = QStringLiteral("Wait until it has ended.");
-        prompt_.task(busy);
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
+                             QStringLiteral("Wait until it has ended.")));
         return;
     }
     TaskDialog ask = yes_no_warning(QStringLiteral("Download channels list from radio?"),

@@ -18,6 +18,16 @@ struct TaskDialog {
     int default_button = 0;
 };
 
+// A message with one "Ok" button.
+inline TaskDialog message(PromptIcon icon, const QString& instruction,
+                          const QString& content = QString()) {
+    TaskDialog d;
+    d.icon = icon;
+    d.instruction = instruction;
+    d.content = content;
+    return d;
+}
+
 // A warning that asks "Yes" or "No", "No" being the default: the form of
 // every question before something is deleted or overwritten.
 inline TaskDialog yes_no_warning(const QString& instruction, const QString& content) {

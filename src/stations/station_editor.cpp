@@ -114,11 +114,8 @@ bool StationEditor::check_frequency() {
         return false;
     }
     if (not_a_number) {
-        TaskDialog warning;
-        warning.icon = PromptIcon::Warning;
-        warning.instruction = QStringLiteral("Frequency input error !");
-        warning.content = QStringLiteral("Only number and . (dot) separator allowed");
-        prompt_.task(warning);
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("Frequency input error !"),
+                             QStringLiteral("Only number and . (dot) separator allowed")));
     }
     fields.frequency.clear();
     return false;
@@ -132,14 +129,11 @@ bool StationEditor::save() {
     bool not_a_number = false;
     const QString checked = checked_frequency(typed, converter_, &not_a_number);
     if (checked.isEmpty()) {
-        TaskDialog warning;
-        warning.icon = PromptIcon::Warning;
-        warning.instruction = QStringLiteral("Frequency input error !");
-        warning.content = typed.isEmpty() ? QStringLiteral("A station needs its frequency in kHz")
-                          : not_a_number
-                              ? QStringLiteral("Only number and . (dot) separator allowed")
-                              : QStringLiteral("The frequency must be 30000 kHz at most");
-        prompt_.task(warning);
+        const QString why = typed.isEmpty() ? QStringLiteral("A station needs its frequency in kHz")
+                            : not_a_number
+                                ? QStringLiteral("Only number and . (dot) separator allowed")
+                                : QStringLiteral("The frequency must be 30000 kHz at most");
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("Frequency input error !"), why));
         return false;
     }
     fields.frequency = checked;
