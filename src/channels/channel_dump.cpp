@@ -4,24 +4,32 @@
 #include "common/prompt.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/receiver_link.h"
+#include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
 ChannelDump::ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, SmeterPoller& smeter,
-                         StationLists& lists, Prompt& prompt, QObject* parent)
+                         StationLists& lists, Prompt& prompt, const ReceiverOptions& options,
+                         QObject* parent)
     : QObject(parent), link_(link), dispatcher_(dispatcher), smeter_(smeter), lists_(lists),
-      prompt_(prompt) {
+      prompt_(prompt), options_(options) {
     silence_.setSingleShot(true);
     silence_.setInterval(default_silence_ms);
     connect(&silence_, &QTimer::timeout, this, [this] { finish(false); });
     connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelDump::on_line);
 }
 
-void ChannelDump::start() {
+bool ChannelDump::refuse_second() {
     if (running_) {
         prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
                              QStringLiteral("Wait until it has ended.")));
+    }
+    return running_;
+}
+
+void ChannelDump::start() {
+    if (refuse_second()) {
         return;
     }
     TaskDialog ask = yes_no_warning(QStringLiteral("Download channels list from radio?"),
@@ -31,12 +39,42 @@ void ChannelDump::start() {
     if (prompt_.task(ask) != 0) {
         return;
     }
-    running_ = true;
-    arrived_.clear();
-    dispatcher_.set_channel_transfer(true);
-    emit running_changed(true);
-    emit progress(1);
+    begin(true);
     link_.manda_comandi_radio(QStringLiteral("L001199"));
+}
+
+void ChannelDump::delete_all() {
+    if (!options_.is_535()) {
+        prompt_.task(message(PromptIcon::Warning,
+                             QStringLiteral("Function not available on JRC-525 !"),
+                             QStringLiteral("Sorry....")));
+        return;
+    }
+    if (refuse_second()) {
+        return;
+    }
+    TaskDialog ask = yes_no_warning(QStringLiteral("Delete all memory channel ?"),
+                                    QStringLiteral("Are you sure ? "));
+    ask.icon = PromptIcon::Question;
+    if (prompt_.task(ask) != 0) {
+        return;
+    }
+    begin(false);
+    smeter_.stop();
+    link_.manda_comandi_radio(QStringLiteral("Z1"));
+    link_.wait(clear_wait_ms);
+    link_.manda_comandi_radio(QStringLiteral("L001199"));
+}
+
+// The channel-number answers leave the table's row alone only during a
+// "From RX"; a read-back after Delete All leaves the grid in sight.
+void ChannelDump::begin(bool transfer) {
+    running_ = true;
+    transfer_ = transfer;
+    arrived_.clear();
+    dispatcher_.set_channel_transfer(transfer);
+    emit running_changed(true, transfer);
+    emit progress(1);
     silence_.start();
 }
 
@@ -69,7 +107,7 @@ void ChannelDump::finish(bool complete) {
     running_ = false;
     dispatcher_.set_channel_transfer(false);
     smeter_.start();
-    emit running_changed(false);
+    emit running_changed(false, transfer_);
     if (!stored || !complete) {
         TaskDialog told;
         told.icon = stored ? PromptIcon::Warning : PromptIcon::Error;

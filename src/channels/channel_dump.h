@@ -9,6 +9,7 @@
 class AnswerDispatcher;
 class Prompt;
 class ReceiverLink;
+struct ReceiverOptions;
 class SmeterPoller;
 class StationLists;
 
@@ -18,26 +19,37 @@ class StationLists;
 // one transaction. A dump that stops (no line for silence_ms) ends all the
 // same: what arrived is kept and the user is told how much that was. Either
 // way the channel-number answers, the polling and the grid come back.
+// "Delete All" clears the receiver's memory and reads it back the same way,
+// the grid staying in sight.
 class ChannelDump : public QObject {
     Q_OBJECT
 public:
     static constexpr int default_silence_ms = 5000;
 
+    static constexpr int clear_wait_ms = 100;
+
     ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, SmeterPoller& smeter,
-                StationLists& lists, Prompt& prompt, QObject* parent = nullptr);
+                StationLists& lists, Prompt& prompt, const ReceiverOptions& options,
+                QObject* parent = nullptr);
 
     // Asks "Download channels list from radio?" and starts on "Yes". A
     // second start while one runs is refused with a message.
     void start();
+    // Asks "Delete all memory channel ?"; on "Yes" sends "Z1" and reads the
+    // emptied memory back. The NRD-525 has no such command: it is told so.
+    void delete_all();
     bool running() const { return running_; }
     void set_silence_ms(int ms) { silence_.setInterval(ms); }
 
 signals:
-    // The grid is hidden and the cursor busy while the dump runs.
-    void running_changed(bool running);
+    // The cursor is busy while a dump runs; the grid is hidden while a
+    // "From RX" runs (not while the memory is cleared).
+    void running_changed(bool running, bool hide_grid);
     void progress(int channel);
 
 private:
+    bool refuse_second();
+    void begin(bool transfer);
     void on_line(const QString& fields);
     void finish(bool complete);
 
@@ -46,7 +58,9 @@ private:
     SmeterPoller& smeter_;
     StationLists& lists_;
     Prompt& prompt_;
+    const ReceiverOptions& options_;
     QTimer silence_;
     std::map<int, channel_codes::Channel> arrived_; // by channel: a repeated line wins
     bool running_ = false;
+    bool transfer_ = false; // a "From RX", not a read-back after Delete All
 };

@@ -33,7 +33,7 @@ struct DumpRig : StationFixture {
     }
 
     SimulatedReceiver sim{SimulatedReceiver::Model::Nrd535};
-    ChannelDump dump{link, dispatcher, smeter, lists, prompt};
+    ChannelDump dump{link, dispatcher, smeter, lists, prompt, options};
 };
 
 TEST(ChannelDump, TheWholeDumpIsStoredAndTheListComesBack) {
@@ -41,7 +41,10 @@ TEST(ChannelDump, TheWholeDumpIsStoredAndTheListComesBack) {
     rig.sim.handle("K010124072050001");
     rig.sim.handle("K011038145000001"); // ECSL
     QList<bool> running;
-    QObject::connect(&rig.dump, &ChannelDump::running_changed, [&](bool r) { running.append(r); });
+    QObject::connect(&rig.dump, &ChannelDump::running_changed, [&](bool r, bool hide_grid) {
+        running.append(r);
+        EXPECT_TRUE(hide_grid);
+    });
     rig.prompt.answers.enqueue(0);
     rig.dump.start();
     ASSERT_EQ(rig.prompt.dialogs.size(), 1);
@@ -81,6 +84,45 @@ TEST(ChannelDump, ADumpThatStopsKeepsWhatArrived) {
     EXPECT_EQ(rig.prompt.dialogs.last().content, "50 of 199 channels arrived and were stored.");
     EXPECT_EQ(rig.row(40), "9420||AM|WIDE|OFF|SLOW");
     EXPECT_EQ(rig.row(120), before);
+}
+
+// Delete All clears the receiver and reads the emptied memory back; the
+// NRD-525 only says it cannot.
+TEST(ChannelDump, DeleteAllClearsAndReadsBack) {
+    DumpRig rig;
+    rig.sim.handle("K010124072050001");
+    rig.prompt.answers.enqueue(0);
+    rig.dump.start();
+    rig.answer_dump(199);
+    ASSERT_EQ(rig.row(10), "7205||AM|NARR|ON|FAST");
+
+    bool hidden = true;
+    QObject::connect(&rig.dump, &ChannelDump::running_changed,
+                     [&](bool, bool hide_grid) { hidden = hide_grid; });
+    rig.prompt.answers.enqueue(0);
+    rig.dump.delete_all();
+    EXPECT_EQ(rig.prompt.dialogs.last().instruction, "Delete all memory channel ?");
+    EXPECT_EQ(rig.prompt.dialogs.last().default_button, 1);
+    EXPECT_FALSE(hidden);
+    ASSERT_TRUE(rig.drain());
+    EXPECT_EQ(rig.channel.lines().mid(rig.channel.lines().size() - 2),
+              (QStringList{"Z1", "L001199"}));
+    EXPECT_GE(rig.channel.write_times_ms.last() -
+                  rig.channel.write_times_ms[rig.channel.lines().size() - 2],
+              ChannelDump::clear_wait_ms);
+    for (const QString& line : rig.channel.lines().mid(rig.channel.lines().size() - 2)) {
+        for (const QString& answer : rig.sim.handle(line)) {
+            rig.receive(answer);
+        }
+    }
+    EXPECT_FALSE(rig.dump.running());
+    EXPECT_EQ(rig.row(10), "|Empty channel||||");
+
+    DumpRig r525;
+    r525.options.model = "525";
+    r525.dump.delete_all();
+    EXPECT_EQ(r525.prompt.dialogs.last().instruction, "Function not available on JRC-525 !");
+    EXPECT_FALSE(r525.dump.running());
 }
 
 } // namespace
