@@ -41,4 +41,26 @@ bool store(QSqlDatabase db, const QVector<channel_codes::Channel>& channels, QSt
     return true;
 }
 
+QVector<channel_codes::Channel> load(QSqlDatabase db) {
+    QVector<channel_codes::Channel> channels(199);
+    for (int n = 1; n <= 199; ++n) {
+        channels[n - 1].number = n;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT ID, Frequency, Mode, BWidth, Atten, AGC FROM tbl_channel "
+                              "WHERE ID BETWEEN 1 AND 199 ORDER BY ID"))) {
+        while (q.next()) {
+            channel_codes::Channel& c = channels[q.value(0).toInt() - 1];
+            c.empty = q.value(1).isNull() || q.value(1).toString().trimmed().isEmpty();
+            c.khz = q.value(1).toDouble();
+            c.mode = q.value(2).toString();
+            c.bandwidth = q.value(3).toString();
+            c.attenuator = q.value(4).toString();
+            c.agc = q.value(5).toString();
+        }
+    }
+    return channels;
+}
+
 } // namespace channel_table

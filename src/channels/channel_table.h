@@ -14,4 +14,8 @@ namespace channel_table {
 // Rows outside 1..199 are never touched. False with *error, nothing written.
 bool store(QSqlDatabase db, const QVector<channel_codes::Channel>& channels, QString* error);
 
+// Channels 1..199 in their order, as the table holds them (a missing row
+// reads as an empty channel).
+QVector<channel_codes::Channel> load(QSqlDatabase db);
+
 } // namespace channel_table

@@ -1,8 +1,9 @@
 #include "../stations/station_fixture.h"
-#include "channels/channel_dump.h"
+#include "channels/channel_transfer.h"
 #include "nrdsim/simulated_receiver.h"
 #include "support/wait.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,15 +34,15 @@ struct DumpRig : StationFixture {
     }
 
     SimulatedReceiver sim{SimulatedReceiver::Model::Nrd535};
-    ChannelDump dump{link, dispatcher, smeter, lists, prompt, options};
+    ChannelTransfer dump{link, dispatcher, smeter, lists, prompt, options, status};
 };
 
-TEST(ChannelDump, TheWholeDumpIsStoredAndTheListComesBack) {
+TEST(ChannelTransfer, TheWholeDumpIsStoredAndTheListComesBack) {
     DumpRig rig;
     rig.sim.handle("K010124072050001");
     rig.sim.handle("K011038145000001"); // ECSL
     QList<bool> running;
-    QObject::connect(&rig.dump, &ChannelDump::running_changed, [&](bool r, bool hide_grid) {
+    QObject::connect(&rig.dump, &ChannelTransfer::running_changed, [&](bool r, bool hide_grid) {
         running.append(r);
         EXPECT_TRUE(hide_grid);
     });
@@ -65,7 +66,7 @@ TEST(ChannelDump, TheWholeDumpIsStoredAndTheListComesBack) {
 
 // A dump that stops half-way ends after the silence: what arrived is kept
 // and counted; a second start meanwhile is refused; bad lines are skipped.
-TEST(ChannelDump, ADumpThatStopsKeepsWhatArrived) {
+TEST(ChannelTransfer, ADumpThatStopsKeepsWhatArrived) {
     DumpRig rig;
     rig.sim.handle("K040004094200000");
     const QString before = rig.row(120);
@@ -88,7 +89,7 @@ TEST(ChannelDump, ADumpThatStopsKeepsWhatArrived) {
 
 // Delete All clears the receiver and reads the emptied memory back; the
 // NRD-525 only says it cannot.
-TEST(ChannelDump, DeleteAllClearsAndReadsBack) {
+TEST(ChannelTransfer, DeleteAllClearsAndReadsBack) {
     DumpRig rig;
     rig.sim.handle("K010124072050001");
     rig.prompt.answers.enqueue(0);
@@ -97,7 +98,7 @@ TEST(ChannelDump, DeleteAllClearsAndReadsBack) {
     ASSERT_EQ(rig.row(10), "7205||AM|NARR|ON|FAST");
 
     bool hidden = true;
-    QObject::connect(&rig.dump, &ChannelDump::running_changed,
+    QObject::connect(&rig.dump, &ChannelTransfer::running_changed,
                      [&](bool, bool hide_grid) { hidden = hide_grid; });
     rig.prompt.answers.enqueue(0);
     rig.dump.delete_all();
@@ -109,7 +110,7 @@ TEST(ChannelDump, DeleteAllClearsAndReadsBack) {
               (QStringList{"Z1", "L001199"}));
     EXPECT_GE(rig.channel.write_times_ms.last() -
                   rig.channel.write_times_ms[rig.channel.lines().size() - 2],
-              ChannelDump::clear_wait_ms);
+              ChannelTransfer::clear_wait_ms);
     for (const QString& line : rig.channel.lines().mid(rig.channel.lines().size() - 2)) {
         for (const QString& answer : rig.sim.handle(line)) {
             rig.receive(answer);
@@ -123,6 +124,36 @@ TEST(ChannelDump, DeleteAllClearsAndReadsBack) {
     r525.dump.delete_all();
     EXPECT_EQ(r525.prompt.dialogs.last().instruction, "Function not available on JRC-525 !");
     EXPECT_FALSE(r525.dump.running());
+}
+
+// To RX on the NRD-535: the receiver's memory ends as the table is, empty
+// channels and ECSS modes included, and a round trip changes nothing.
+TEST(ChannelTransfer, ToRxLeavesTheReceiverAsTheTable) {
+    DumpRig rig;
+    rig.link.set_pacing_ms(1);
+    rig.dump.set_store_pause_ms(0);
+    rig.sim.handle("K010124072050001");
+    rig.sim.handle("K011038145000001"); // ECSL
+    rig.prompt.answers.enqueue(0);
+    rig.dump.start();
+    rig.answer_dump(199);
+    const QString read = rig.sim.memory_text();
+
+    SimulatedReceiver other(SimulatedReceiver::Model::Nrd535); // a receiver with other channels
+    rig.prompt.answers.enqueue(0);
+    rig.dump.write_all();
+    EXPECT_EQ(rig.prompt.dialogs.last().instruction, "Upload channels list to radio?");
+    EXPECT_TRUE(rig.dump.running());
+    ASSERT_TRUE(rig.drain(20000));
+    EXPECT_FALSE(rig.dump.running());
+    for (const QString& line : rig.channel.lines()) {
+        other.handle(line);
+    }
+    EXPECT_EQ(other.memory_text(), read);
+    EXPECT_FALSE(
+        rig.channel.lines().filter(QRegularExpression("^K\\d{3}\\d{3}\\d{8}\\d$")).isEmpty());
+    EXPECT_TRUE(rig.channel.lines().filter(QRegularExpression("^K(?!\\d{15}$)")).isEmpty())
+        << "every K line carries all its digits";
 }
 
 } // namespace

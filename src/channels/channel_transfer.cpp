@@ -1,26 +1,28 @@
-#include "channels/channel_dump.h"
+#include "channels/channel_transfer.h"
 
 #include "channels/channel_table.h"
 #include "common/prompt.h"
 #include "receiver/answer_dispatcher.h"
+#include "receiver/radio_status.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
-ChannelDump::ChannelDump(ReceiverLink& link, AnswerDispatcher& dispatcher, SmeterPoller& smeter,
-                         StationLists& lists, Prompt& prompt, const ReceiverOptions& options,
-                         QObject* parent)
+ChannelTransfer::ChannelTransfer(ReceiverLink& link, AnswerDispatcher& dispatcher,
+                                 SmeterPoller& smeter, StationLists& lists, Prompt& prompt,
+                                 const ReceiverOptions& options, RadioStatus& status,
+                                 QObject* parent)
     : QObject(parent), link_(link), dispatcher_(dispatcher), smeter_(smeter), lists_(lists),
-      prompt_(prompt), options_(options) {
+      prompt_(prompt), options_(options), status_(status) {
     silence_.setSingleShot(true);
     silence_.setInterval(default_silence_ms);
     connect(&silence_, &QTimer::timeout, this, [this] { finish(false); });
-    connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelDump::on_line);
+    connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelTransfer::on_line);
 }
 
-bool ChannelDump::refuse_second() {
+bool ChannelTransfer::refuse_second() {
     if (running_) {
         prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
                              QStringLiteral("Wait until it has ended.")));
@@ -28,7 +30,7 @@ bool ChannelDump::refuse_second() {
     return running_;
 }
 
-void ChannelDump::start() {
+void ChannelTransfer::start() {
     if (refuse_second()) {
         return;
     }
@@ -43,7 +45,7 @@ void ChannelDump::start() {
     link_.manda_comandi_radio(QStringLiteral("L001199"));
 }
 
-void ChannelDump::delete_all() {
+void ChannelTransfer::delete_all() {
     if (!options_.is_535()) {
         prompt_.task(message(PromptIcon::Warning,
                              QStringLiteral("Function not available on JRC-525 !"),
@@ -66,9 +68,72 @@ void ChannelDump::delete_all() {
     link_.manda_comandi_radio(QStringLiteral("L001199"));
 }
 
+void ChannelTransfer::write_all() {
+    if (refuse_second()) {
+        return;
+    }
+    TaskDialog ask = yes_no_warning(QStringLiteral("Upload channels list to radio?"),
+                                    QStringLiteral("This procedure take a while !\n"
+                                                   "please be patient.."));
+    ask.icon = PromptIcon::Question;
+    if (prompt_.task(ask) != 0) {
+        return;
+    }
+    if (options_.is_535()) {
+        write_535();
+    }
+}
+
+// The whole sequence is queued at once; its progress and its end are work
+// entries of the link, so the window never waits.
+void ChannelTransfer::write_535() {
+    running_ = true;
+    transfer_ = true;
+    dispatcher_.set_channel_transfer(true);
+    smeter_.stop();
+    emit running_changed(true, true);
+    if (!status_.remote) {
+        link_.manda_comandi_radio(QStringLiteral("H1"));
+        status_.remote = true;
+    }
+    link_.manda_comandi_radio(QStringLiteral("Z1"));
+    link_.wait(clear_wait_ms);
+    QStringList refused;
+    for (const channel_codes::Channel& c : channel_table::load(lists_.database().station())) {
+        const auto digits = c.empty ? std::nullopt : channel_codes::frequency_digits(c.khz, false);
+        if (!c.empty && !digits) {
+            refused.append(QString::number(c.number));
+        }
+        if (digits) {
+            link_.manda_comandi_radio(
+                QStringLiteral("K%1%2%3%4%5%6")
+                    .arg(c.number, 3, 10, QLatin1Char('0'))
+                    .arg(channel_codes::attenuator_digit(c.attenuator))
+                    .arg(channel_codes::bandwidth_digit(c.bandwidth, options_))
+                    .arg(channel_codes::mode_digit(c.mode))
+                    .arg(*digits)
+                    .arg(channel_codes::agc_digit(c.agc)));
+            link_.wait(store_pause_ms_);
+        }
+        link_.then([this, n = c.number] { emit progress(n); });
+    }
+    link_.then([this, refused] {
+        running_ = false;
+        dispatcher_.set_channel_transfer(false);
+        smeter_.start();
+        emit running_changed(false, true);
+        if (!refused.isEmpty()) {
+            prompt_.task(message(PromptIcon::Warning,
+                                 QStringLiteral("Channels not written: %1").arg(refused.join(u' ')),
+                                 QStringLiteral("Their frequency needs more than the receiver's "
+                                                "eight digits.")));
+        }
+    });
+}
+
 // The channel-number answers leave the table's row alone only during a
 // "From RX"; a read-back after Delete All leaves the grid in sight.
-void ChannelDump::begin(bool transfer) {
+void ChannelTransfer::begin(bool transfer) {
     running_ = true;
     transfer_ = transfer;
     arrived_.clear();
@@ -78,7 +143,7 @@ void ChannelDump::begin(bool transfer) {
     silence_.start();
 }
 
-void ChannelDump::on_line(const QString& fields) {
+void ChannelTransfer::on_line(const QString& fields) {
     if (!running_) {
         return;
     }
@@ -95,7 +160,7 @@ void ChannelDump::on_line(const QString& fields) {
     }
 }
 
-void ChannelDump::finish(bool complete) {
+void ChannelTransfer::finish(bool complete) {
     silence_.stop();
     QVector<channel_codes::Channel> channels;
     for (const auto& [number, channel] : arrived_) {
