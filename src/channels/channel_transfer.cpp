@@ -10,6 +10,10 @@
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
+namespace {
+const QString kPatience = QStringLiteral("This procedure take a while !\nplease be patient..");
+} // namespace
+
 ChannelTransfer::ChannelTransfer(ReceiverLink& link, AnswerDispatcher& dispatcher,
                                  SmeterPoller& smeter, StationLists& lists, Prompt& prompt,
                                  const ReceiverOptions& options, RadioStatus& status,
@@ -30,15 +34,18 @@ bool ChannelTransfer::refuse_second() {
     return running_;
 }
 
-void ChannelTransfer::start() {
+// Nothing runs yet, and the user says "Yes" to the question.
+bool ChannelTransfer::may_begin(const QString& question, const QString& content) {
     if (refuse_second()) {
-        return;
+        return false;
     }
-    TaskDialog ask = yes_no_warning(QStringLiteral("Download channels list from radio?"),
-                                    QStringLiteral("This procedure take a while !\n"
-                                                   "please be patient.."));
+    TaskDialog ask = yes_no_warning(question, content);
     ask.icon = PromptIcon::Question;
-    if (prompt_.task(ask) != 0) {
+    return prompt_.task(ask) == 0;
+}
+
+void ChannelTransfer::start() {
+    if (!may_begin(QStringLiteral("Download channels list from radio?"), kPatience)) {
         return;
     }
     begin(true);
@@ -52,13 +59,8 @@ void ChannelTransfer::delete_all() {
                              QStringLiteral("Sorry....")));
         return;
     }
-    if (refuse_second()) {
-        return;
-    }
-    TaskDialog ask = yes_no_warning(QStringLiteral("Delete all memory channel ?"),
-                                    QStringLiteral("Are you sure ? "));
-    ask.icon = PromptIcon::Question;
-    if (prompt_.task(ask) != 0) {
+    if (!may_begin(QStringLiteral("Delete all memory channel ?"),
+                   QStringLiteral("Are you sure ? "))) {
         return;
     }
     begin(false);
@@ -69,14 +71,7 @@ void ChannelTransfer::delete_all() {
 }
 
 void ChannelTransfer::write_all() {
-    if (refuse_second()) {
-        return;
-    }
-    TaskDialog ask = yes_no_warning(QStringLiteral("Upload channels list to radio?"),
-                                    QStringLiteral("This procedure take a while !\n"
-                                                   "please be patient.."));
-    ask.icon = PromptIcon::Question;
-    if (prompt_.task(ask) != 0) {
+    if (!may_begin(QStringLiteral("Upload channels list to radio?"), kPatience)) {
         return;
     }
     if (options_.is_535()) {

@@ -58,6 +58,7 @@ signals:
 
 private:
     bool refuse_second();
+    bool may_begin(const QString& question, const QString& content);
     void begin(bool transfer);
     void on_line(const QString& fields);
     void finish(bool complete);
