@@ -3,7 +3,6 @@
 #include "stations/database_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
@@ -15,11 +14,6 @@ namespace {
 
 // lower-case table -> lower-case columns
 using Schema = QHash<QString, QStringList>;
-
-QString resource_text(const QString& name) {
-    QFile f(QStringLiteral(":/data/") + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 Schema schema_of(const QSqlDatabase& db) {
     Schema schema;
@@ -51,30 +45,18 @@ const Schema& expected_schema(DatabaseKind kind) {
     static Schema station, logbook;
     static std::once_flag once;
     std::call_once(once, [] {
-        register_data_resources();
         for (auto [target, script] : {std::pair{&station, "station_schema.sql"},
                                       std::pair{&logbook, "logbook_schema.sql"}}) {
             const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString();
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setDatabaseName(QStringLiteral(":memory:"));
-                if (db.open()) {
-                    for (const QString& statement :
-                         resource_text(QLatin1String(script)).split(u';')) {
-                        QString sql;
-                        for (const QString& line : statement.split(u'\n')) {
-                            if (!line.trimmed().startsWith(QLatin1String("--"))) {
-                                sql += line + u'\n';
-                            }
-                        }
-                        if (!sql.trimmed().isEmpty()) {
-                            QSqlQuery(db).exec(sql);
-                        }
-                    }
+                QString error;
+                if (db.open() && run_schema(db, QLatin1String(script), &error)) {
                     *target = schema_of(db);
                     target->remove(QStringLiteral("sqlite_sequence"));
-                    db.close();
                 }
+                db.close();
             }
             QSqlDatabase::removeDatabase(name);
         }

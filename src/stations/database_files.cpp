@@ -105,7 +105,7 @@ bool insert_rows(QSqlDatabase& db, const QString& statement, const QList<QVarian
 }
 
 bool fill_station_database(QSqlDatabase& db, QString* error) {
-    if (!run_script(db, resource_text(QStringLiteral("station_schema.sql")), error)) {
+    if (!run_schema(db, QStringLiteral("station_schema.sql"), error)) {
         return false;
     }
     QList<QVariantList> channels;
@@ -138,6 +138,10 @@ bool fill_station_database(QSqlDatabase& db, QString* error) {
 
 } // namespace
 
+bool run_schema(QSqlDatabase& db, const QString& script, QString* error) {
+    return run_script(db, resource_text(script), error);
+}
+
 DatabaseFiles DatabaseFiles::from_settings(const ProgramFolder& folder, const Settings& s) {
     const QString base = folder.path() + u'/';
     return {base + s.station_db, base + s.logbook_db};
@@ -152,7 +156,7 @@ QStringList init_missing_databases(const DatabaseFiles& files, QString* error) {
         {files.station, fill_station_database},
         {files.logbook,
          [](QSqlDatabase& db, QString* e) {
-             return run_script(db, resource_text(QStringLiteral("logbook_schema.sql")), e);
+             return run_schema(db, QStringLiteral("logbook_schema.sql"), e);
          }},
     };
     for (const auto& job : jobs) {

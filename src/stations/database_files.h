@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ QStringList init_missing_databases(const DatabaseFiles& files, QString* error);
 // The schema and reference lists are compiled into this library; a static
 // library must register them itself before the first use.
 void register_data_resources();
+
+// Runs one of the schema scripts compiled in, "station_schema.sql" or
+// "logbook_schema.sql", on an open database.
+bool run_schema(QSqlDatabase& db, const QString& script, QString* error);
 
 // Adds the demonstration station list to a station database.
 bool load_demo_stations(const QString& station_file, QString* error);

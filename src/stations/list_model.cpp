@@ -2,9 +2,6 @@
 
 #include "stations/sqlite_text.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -78,34 +75,6 @@ bool read_native(sqlite3* db, const QString& statement, const QVariantMap& value
     return step == SQLITE_DONE;
 }
 
-bool read_query(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
-                QStringList* fields, std::vector<QVariant>* cells, QString* error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(statement);
-    if (ok) {
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            q.bindValue(u':' + it.key(), it.value());
-        }
-        ok = q.exec();
-    }
-    if (!ok) {
-        *error = q.lastError().text();
-        return false;
-    }
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i) {
-        fields->append(record.fieldName(i));
-    }
-    const int n = record.count();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i) {
-            cells->push_back(q.value(i));
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
@@ -114,8 +83,10 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
     std::vector<QVariant> cells;
     QString why;
     sqlite3* handle = native_handle(db);
-    const bool ok = handle ? read_native(handle, statement, values, &fields, &cells, &why)
-                           : read_query(db, statement, values, &fields, &cells, &why);
+    if (!handle) {
+        why = QStringLiteral("the list's database is not an SQLite database");
+    }
+    const bool ok = handle && read_native(handle, statement, values, &fields, &cells, &why);
     if (!ok) {
         if (error) {
             *error = why;

@@ -30,13 +30,8 @@ StationExchange::import_from(const QString& path, bool replace, QString* error,
     qsizetype stations = 0;
     for (const TextSheet& sheet : *sheets) {
         rows += std::max<qsizetype>(0, sheet.rows.size() - 1);
-        stations +=
-            std::count_if(sheet.rows.cbegin() + std::min<qsizetype>(1, sheet.rows.size()),
-                          sheet.rows.cend(), [](const QStringList& row) {
-                              return std::any_of(row.cbegin(), row.cend(), [](const QString& c) {
-                                  return !c.trimmed().isEmpty();
-                              });
-                          });
+        stations += std::count_if(sheet.rows.cbegin() + std::min<qsizetype>(1, sheet.rows.size()),
+                                  sheet.rows.cend(), station_workbook::holds_station);
     }
     if (progress) {
         progress(QStringLiteral("Reading records # ") + QString::number(rows));

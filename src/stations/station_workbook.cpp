@@ -89,6 +89,11 @@ private:
 };
 } // namespace
 
+bool holds_station(const QStringList& row) {
+    const auto end = row.cbegin() + std::min<qsizetype>(station_sheet::kColumnCount, row.size());
+    return std::any_of(row.cbegin(), end, [](const QString& c) { return !c.trimmed().isEmpty(); });
+}
+
 TextSheet sheet_of(const ListModel& stations) {
     TextSheet sheet{station_sheet::kSheetName, {station_sheet::header()}};
     for (int r = 0; r < stations.rowCount(); ++r) {
@@ -169,9 +174,7 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
                 return s == 0 ? QStringLiteral("row %1 of the sheet").arg(i + 1)
                               : QStringLiteral("row %1 of sheet \"%2\"").arg(i + 1).arg(sheet.name);
             };
-            const auto station_column = row.cbegin() + std::min<qsizetype>(13, row.size());
-            if (std::all_of(row.cbegin(), station_column,
-                            [](const QString& c) { return c.trimmed().isEmpty(); })) {
+            if (!holds_station(row)) {
                 return fail(QStringLiteral("%1: it holds no station (columns A to M are empty)")
                                 .arg(sheet_row()));
             }

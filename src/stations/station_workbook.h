@@ -17,6 +17,9 @@ namespace station_workbook {
 constexpr double kMaxKhz = 30000;
 constexpr double kMaxConverterKhz = 999999.99;
 
+// A sheet row holds a station when one of the columns A to M holds text.
+bool holds_station(const QStringList& row);
+
 // The sheet of a station list, in its order.
 TextSheet sheet_of(const ListModel& stations);
 
