@@ -21,6 +21,9 @@ void StatusWatch::stop() {
 }
 
 void StatusWatch::on_timeout() {
+    if (!link_.online()) {
+        return; // nothing to ask while the receiver is away
+    }
     // A sequence may still hold the request back, or the line is busy:
     // look again shortly.
     if (!link_.is_idle()) {
