@@ -1,6 +1,7 @@
 #include "channels/channel_codes.h"
 
 #include "receiver/command_set.h"
+#include "receiver/receiver_options.h"
 
 #include <cmath>
 
@@ -73,6 +74,37 @@ std::optional<QString> frequency_digits(double khz, bool nrd525) {
         return std::nullopt;
     }
     return digits.rightJustified(8, u'0');
+}
+
+std::optional<StoreCommand> store_command(const Channel& c, const ReceiverOptions& options) {
+    const bool nrd525 = !options.is_535();
+    if (c.empty && !nrd525) {
+        return std::nullopt;
+    }
+    const auto digits = c.empty ? std::optional<QString>(QStringLiteral("01000000"))
+                                : frequency_digits(c.khz, nrd525);
+    if (!digits) {
+        return std::nullopt;
+    }
+    const QString number = QStringLiteral("%1").arg(c.number, 3, 10, QLatin1Char('0'));
+    const int agc = agc_digit(c.agc);
+    const int attenuator = attenuator_digit(c.attenuator);
+    const int bandwidth = bandwidth_digit(c.bandwidth, options);
+    const int mode = mode_digit(c.mode);
+    if (!nrd525) {
+        return StoreCommand{QString(),
+                            {QStringLiteral("K%1%2%3%4%5%6")
+                                 .arg(number)
+                                 .arg(attenuator)
+                                 .arg(bandwidth)
+                                 .arg(mode)
+                                 .arg(*digits)
+                                 .arg(agc)}};
+    }
+    return StoreCommand{QStringLiteral("C") + number,
+                        {QStringLiteral("G%1").arg(agc), QStringLiteral("A%1").arg(attenuator),
+                         QStringLiteral("B%1").arg(bandwidth), QStringLiteral("D%1").arg(mode),
+                         QStringLiteral("F") + *digits, QStringLiteral("E1")}};
 }
 
 } // namespace channel_codes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct ReceiverOptions;
@@ -16,6 +17,7 @@ struct Channel {
     bool empty = true;
     double khz = 0; // meaningful when not empty
     QString mode, bandwidth, attenuator, agc;
+    QString station, call, type, country, remarks;
 };
 
 // The 15 characters after the "L" of an NRD-535 dump line: channel number
@@ -37,5 +39,17 @@ int agc_digit(const QString& text);
 // Hz on the NRD-535. Nothing for a frequency that is negative or needs more
 // than eight digits (cut, it would store another frequency).
 std::optional<QString> frequency_digits(double khz, bool nrd525);
+
+// The store command of one channel: "K" and the dump fields on the NRD-535;
+// on the NRD-525 the recall, then (after the pause the caller puts between
+// them) the settings, the frequency and "E1". An empty channel goes to the
+// NRD-525 as 10 MHz, the receiver's own empty memory; the NRD-535 has no
+// store for it (nothing then). Nothing either for a frequency that needs
+// more than eight digits.
+struct StoreCommand {
+    QString recall;    // NRD-525 only
+    QStringList store; // after the recall's pause
+};
+std::optional<StoreCommand> store_command(const Channel& channel, const ReceiverOptions& options);
 
 } // namespace channel_codes

@@ -2,8 +2,10 @@
 
 #include "channels/channel_table.h"
 #include "common/prompt.h"
+#include "panel/monitor_output.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
@@ -12,171 +14,284 @@
 
 namespace {
 const QString kPatience = QStringLiteral("This procedure take a while !\nplease be patient..");
+
+QString arrived_text(std::size_t count) {
+    return QStringLiteral("%1 of 199 channels arrived and were stored.").arg(count);
+}
 } // namespace
 
-ChannelTransfer::ChannelTransfer(ReceiverLink& link, AnswerDispatcher& dispatcher,
-                                 SmeterPoller& smeter, StationLists& lists, Prompt& prompt,
-                                 const ReceiverOptions& options, RadioStatus& status,
-                                 QObject* parent)
-    : QObject(parent), link_(link), dispatcher_(dispatcher), smeter_(smeter), lists_(lists),
-      prompt_(prompt), options_(options), status_(status) {
+ChannelTransfer::ChannelTransfer(PanelContext context, AnswerDispatcher& dispatcher,
+                                 MonitorOutput& monitor, StationLists& lists, QObject* parent)
+    : QObject(parent), c_(context), dispatcher_(dispatcher), monitor_(monitor), lists_(lists) {
     silence_.setSingleShot(true);
-    silence_.setInterval(default_silence_ms);
-    connect(&silence_, &QTimer::timeout, this, [this] { finish(false); });
+    silence_.setInterval(timings_.silence_ms);
+    connect(&silence_, &QTimer::timeout, this, [this] {
+        end_read(QStringLiteral("The receiver stopped sending channels"),
+                 arrived_text(arrived_.size()));
+    });
     connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelTransfer::on_line);
+    connect(&c_.link, &ReceiverLink::online_changed, this, [this](bool online) {
+        if (!online) {
+            on_lost();
+        }
+    });
 }
 
-bool ChannelTransfer::refuse_second() {
-    if (running_) {
-        prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
-                             QStringLiteral("Wait until it has ended.")));
-    }
-    return running_;
+void ChannelTransfer::set_timings(const Timings& timings) {
+    timings_ = timings;
+    silence_.setInterval(timings_.silence_ms);
 }
 
 // Nothing runs yet, and the user says "Yes" to the question.
 bool ChannelTransfer::may_begin(const QString& question, const QString& content) {
-    if (refuse_second()) {
+    if (running()) {
+        c_.prompt.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
+                               QStringLiteral("Wait until it has ended.")));
         return false;
     }
     TaskDialog ask = yes_no_warning(question, content);
     ask.icon = PromptIcon::Question;
-    return prompt_.task(ask) == 0;
+    return c_.prompt.task(ask) == 0;
+}
+
+// The channel-number answers leave the table's row alone during a transfer;
+// a read-back after Delete All leaves the grid in sight.
+void ChannelTransfer::begin(Job job) {
+    job_ = job;
+    arrived_.clear();
+    written_ = 0;
+    dispatcher_.set_channel_transfer(job != Job::ReadBack);
+    emit running_changed(true, job != Job::ReadBack);
+    emit progress(1);
 }
 
 void ChannelTransfer::start() {
     if (!may_begin(QStringLiteral("Download channels list from radio?"), kPatience)) {
         return;
     }
-    begin(true);
-    link_.manda_comandi_radio(QStringLiteral("L001199"));
+    if (c_.options.is_535()) {
+        begin(Job::Dump);
+        silence_.start();
+        c_.link.manda_comandi_radio(QStringLiteral("L001199"));
+        return;
+    }
+    begin(Job::Read525);
+    silence_monitor();
+    read_525(1);
 }
 
 void ChannelTransfer::delete_all() {
-    if (!options_.is_535()) {
-        prompt_.task(message(PromptIcon::Warning,
-                             QStringLiteral("Function not available on JRC-525 !"),
-                             QStringLiteral("Sorry....")));
+    if (!c_.options.is_535()) {
+        c_.prompt.task(message(PromptIcon::Warning,
+                               QStringLiteral("Function not available on JRC-525 !"),
+                               QStringLiteral("Sorry....")));
         return;
     }
     if (!may_begin(QStringLiteral("Delete all memory channel ?"),
                    QStringLiteral("Are you sure ? "))) {
         return;
     }
-    begin(false);
-    smeter_.stop();
-    link_.manda_comandi_radio(QStringLiteral("Z1"));
-    link_.wait(clear_wait_ms);
-    link_.manda_comandi_radio(QStringLiteral("L001199"));
-}
-
-void ChannelTransfer::write_all() {
-    if (!may_begin(QStringLiteral("Upload channels list to radio?"), kPatience)) {
-        return;
-    }
-    if (options_.is_535()) {
-        write_535();
-    }
-}
-
-// The whole sequence is queued at once; its progress and its end are work
-// entries of the link, so the window never waits.
-void ChannelTransfer::write_535() {
-    running_ = true;
-    transfer_ = true;
-    dispatcher_.set_channel_transfer(true);
-    smeter_.stop();
-    emit running_changed(true, true);
-    if (!status_.remote) {
-        link_.manda_comandi_radio(QStringLiteral("H1"));
-        status_.remote = true;
-    }
-    link_.manda_comandi_radio(QStringLiteral("Z1"));
-    link_.wait(clear_wait_ms);
-    QStringList refused;
-    for (const channel_codes::Channel& c : channel_table::load(lists_.database().station())) {
-        const auto digits = c.empty ? std::nullopt : channel_codes::frequency_digits(c.khz, false);
-        if (!c.empty && !digits) {
-            refused.append(QString::number(c.number));
-        }
-        if (digits) {
-            link_.manda_comandi_radio(
-                QStringLiteral("K%1%2%3%4%5%6")
-                    .arg(c.number, 3, 10, QLatin1Char('0'))
-                    .arg(channel_codes::attenuator_digit(c.attenuator))
-                    .arg(channel_codes::bandwidth_digit(c.bandwidth, options_))
-                    .arg(channel_codes::mode_digit(c.mode))
-                    .arg(*digits)
-                    .arg(channel_codes::agc_digit(c.agc)));
-            link_.wait(store_pause_ms_);
-        }
-        link_.then([this, n = c.number] { emit progress(n); });
-    }
-    link_.then([this, refused] {
-        running_ = false;
-        dispatcher_.set_channel_transfer(false);
-        smeter_.start();
-        emit running_changed(false, true);
-        if (!refused.isEmpty()) {
-            prompt_.task(message(PromptIcon::Warning,
-                                 QStringLiteral("Channels not written: %1").arg(refused.join(u' ')),
-                                 QStringLiteral("Their frequency needs more than the receiver's "
-                                                "eight digits.")));
-        }
-    });
-}
-
-// The channel-number answers leave the table's row alone only during a
-// "From RX"; a read-back after Delete All leaves the grid in sight.
-void ChannelTransfer::begin(bool transfer) {
-    running_ = true;
-    transfer_ = transfer;
-    arrived_.clear();
-    dispatcher_.set_channel_transfer(transfer);
-    emit running_changed(true, transfer);
-    emit progress(1);
-    silence_.start();
+    begin(Job::ReadBack);
+    c_.smeter.stop();
+    c_.link.manda_comandi_radio(QStringLiteral("Z1"));
+    c_.link.wait(timings_.clear_ms);
+    c_.link.then([this] { silence_.start(); });
+    c_.link.manda_comandi_radio(QStringLiteral("L001199"));
 }
 
 void ChannelTransfer::on_line(const QString& fields) {
-    if (!running_) {
+    if (job_ != Job::Dump && job_ != Job::ReadBack) {
         return;
     }
     silence_.start();
     const auto channel = channel_codes::parse_dump_fields(fields);
     if (!channel) {
-        prompt_.beep(); // a garbled line: the dump goes on
+        c_.prompt.beep(); // a garbled line: the dump goes on
         return;
     }
     arrived_[channel->number] = *channel;
     emit progress(channel->number);
     if (channel->number == 199) {
-        finish(true);
+        end_read();
     }
 }
 
-void ChannelTransfer::finish(bool complete) {
+// One channel of the NRD-525 read: recalled, and once the receiver has had
+// the time to answer, the displays copied and the next one queued.
+void ChannelTransfer::read_525(int channel) {
+    if (channel > 199) {
+        c_.link.manda_comandi_radio(QStringLiteral("C001"));
+        c_.link.then([this] { end_read(); });
+        return;
+    }
+    c_.link.then([this, channel] { emit progress(channel); });
+    c_.link.manda_comandi_radio(QStringLiteral("C%1").arg(channel, 3, 10, QLatin1Char('0')));
+    c_.link.wait(timings_.read_settle_ms);
+    c_.link.then([this, channel] {
+        if (job_ != Job::Read525) {
+            return;
+        }
+        if (!copy_display(channel)) {
+            const QString shown = c_.display.text(ReceiverDisplay::Field::Frequency);
+            c_.link.manda_comandi_radio(QStringLiteral("C001"));
+            c_.link.then([this, channel, shown] {
+                end_read(QStringLiteral("Channel %1 could not be read").arg(channel),
+                         QStringLiteral("The frequency display showed \"%1\". %2")
+                             .arg(shown, arrived_text(arrived_.size())));
+            });
+            return;
+        }
+        c_.link.wait(timings_.read_step_ms);
+        read_525(channel + 1);
+    });
+}
+
+bool ChannelTransfer::copy_display(int channel) {
+    using Field = ReceiverDisplay::Field;
+    bool ok = false;
+    const double khz = c_.display.text(Field::Frequency).trimmed().toDouble(&ok);
+    if (!ok || khz < 0) {
+        return false;
+    }
+    channel_codes::Channel c;
+    c.number = channel;
+    c.empty = false;
+    c.khz = khz;
+    c.mode = c_.display.text(Field::Mode);
+    c.bandwidth = c_.display.text(Field::Bandwidth);
+    c.attenuator = c_.display.text(Field::Attenuator);
+    c.agc = c_.display.text(Field::Agc);
+    arrived_[channel] = c;
+    return true;
+}
+
+// The end of every read: what arrived goes to the table in one transaction.
+void ChannelTransfer::end_read(const QString& instruction, const QString& content) {
     silence_.stop();
     QVector<channel_codes::Channel> channels;
     for (const auto& [number, channel] : arrived_) {
         channels.append(channel);
     }
     QString error;
-    const bool stored = channel_table::store(lists_.database().station(), channels, &error);
-    lists_.reopen(ListLayout::Id::Channels);
-    running_ = false;
+    if (!channel_table::store(lists_.database().station(), channels, &error)) {
+        end(QStringLiteral("The channels could not be stored"), error, true);
+        return;
+    }
+    end(instruction, content);
+}
+
+void ChannelTransfer::end(const QString& instruction, const QString& content, bool error) {
+    const bool hide_grid = job_ != Job::ReadBack;
+    if (job_ != Job::Write) {
+        lists_.reopen(ListLayout::Id::Channels);
+    }
+    job_ = Job::None;
+    silence_.stop();
+    if (monitor_held_) {
+        monitor_held_ = false;
+        if (monitor_was_passing_) {
+            monitor_.unmute();
+        }
+    }
     dispatcher_.set_channel_transfer(false);
-    smeter_.start();
-    emit running_changed(false, transfer_);
-    if (!stored || !complete) {
-        TaskDialog told;
-        told.icon = stored ? PromptIcon::Warning : PromptIcon::Error;
-        told.instruction = stored ? QStringLiteral("The receiver stopped sending channels")
-                                  : QStringLiteral("The channels could not be stored");
-        told.content =
-            stored
-                ? QStringLiteral("%1 of 199 channels arrived and were stored.").arg(channels.size())
-                : error;
-        prompt_.task(told);
+    c_.smeter.start();
+    emit running_changed(false, hide_grid);
+    if (!instruction.isEmpty()) {
+        c_.prompt.task(
+            message(error ? PromptIcon::Error : PromptIcon::Warning, instruction, content));
+    }
+}
+
+void ChannelTransfer::silence_monitor() {
+    monitor_was_passing_ = monitor_.passing();
+    monitor_held_ = true;
+    if (monitor_was_passing_) {
+        monitor_.mute();
+    }
+}
+
+void ChannelTransfer::take_control() {
+    if (!c_.status.remote) {
+        c_.link.manda_comandi_radio(QStringLiteral("H1"));
+        c_.status.remote = true;
+    }
+}
+
+void ChannelTransfer::queue_store(const channel_codes::StoreCommand& command) {
+    if (!command.recall.isEmpty()) {
+        c_.link.manda_comandi_radio(command.recall);
+        c_.link.wait(timings_.recall_ms);
+    }
+    for (const QString& line : command.store) {
+        c_.link.manda_comandi_radio(line);
+    }
+}
+
+bool ChannelTransfer::store_one(const channel_codes::Channel& channel) {
+    const auto command = channel_codes::store_command(channel, c_.options);
+    if (!command) {
+        c_.prompt.beep();
+        return false;
+    }
+    take_control();
+    queue_store(*command);
+    return true;
+}
+
+// The whole sequence is queued at once; its progress and its end are work
+// entries of the link.
+void ChannelTransfer::write_all() {
+    if (!may_begin(QStringLiteral("Upload channels list to radio?"), kPatience)) {
+        return;
+    }
+    const bool nrd535 = c_.options.is_535();
+    begin(Job::Write);
+    c_.smeter.stop();
+    if (!nrd535) {
+        silence_monitor();
+    }
+    take_control();
+    if (nrd535) {
+        c_.link.manda_comandi_radio(QStringLiteral("Z1"));
+    }
+    c_.link.wait(timings_.clear_ms);
+    QStringList refused;
+    for (const channel_codes::Channel& c : channel_table::load(lists_.database().station())) {
+        c_.link.then([this, n = c.number] {
+            written_ = n - 1;
+            emit progress(n);
+        });
+        if (const auto command = channel_codes::store_command(c, c_.options)) {
+            queue_store(*command);
+            c_.link.wait(nrd535 ? timings_.store_535_ms : timings_.store_525_ms);
+        } else if (!c.empty) {
+            refused.append(QString::number(c.number));
+        }
+    }
+    if (!nrd535) {
+        c_.link.manda_comandi_radio(QStringLiteral("C001"));
+    }
+    c_.link.then([this, refused] {
+        if (refused.isEmpty()) {
+            end({}, {});
+        } else {
+            end(QStringLiteral("Channels not written: %1").arg(refused.join(u' ')),
+                QStringLiteral("Their frequency needs more than the receiver's eight digits."));
+        }
+    });
+}
+
+// The link dropped what was queued: the transfer ends here.
+void ChannelTransfer::on_lost() {
+    switch (job_) {
+    case Job::None:
+        return;
+    case Job::Write:
+        end(QStringLiteral("The receiver was lost"),
+            QStringLiteral("Channels 1 to %1 were written, the others were not.").arg(written_));
+        return;
+    default:
+        end_read(QStringLiteral("The receiver was lost"), arrived_text(arrived_.size()));
+        return;
     }
 }

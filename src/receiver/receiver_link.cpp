@@ -24,9 +24,13 @@ void ReceiverLink::then(std::function<void()> work) {
 }
 
 void ReceiverLink::set_online(bool online) {
+    const bool changed = online_ != online;
     online_ = online;
     if (!online_) {
         clear();
+    }
+    if (changed) {
+        emit online_changed(online_);
     }
 }
 

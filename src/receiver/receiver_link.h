@@ -43,6 +43,8 @@ signals:
     void line_received(const QString& line);
     // The queue has run empty.
     void idle();
+    // The receiver went away (false: what was queued is dropped) or came back.
+    void online_changed(bool online);
 
 private:
     struct Entry {

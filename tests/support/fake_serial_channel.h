@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <functional>
 
 // A serial port that records what is written, with the time of each write,
 // and delivers bytes a test feeds it.
@@ -26,6 +27,9 @@ public:
         if (open_) {
             writes.append(bytes);
             write_times_ms.append(clock.elapsed());
+            if (on_write) {
+                on_write(bytes);
+            }
         }
     }
     void close() override {
@@ -43,6 +47,8 @@ public:
         return out;
     }
 
+    // Called with every write, for a test that plays the receiver.
+    std::function<void(const QByteArray&)> on_write;
     bool refuse_open = false;
     bool open_ = false;
     int closes = 0;

@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption drop("drop", "Drop every N-th answer line.", "n", "0");
     const QCommandLineOption garble("garble", "Garble every N-th answer line.", "n", "0");
     const QCommandLineOption silent("silent", "Answer nothing.");
+    const QCommandLineOption baud("baud", "Send answers no faster than BAUD (0: at once).", "baud",
+                                  "0");
     const QCommandLineOption khz("khz", "Frequency at start in kHz.", "khz", "9955");
     const QCommandLineOption channels(
         "channels", "Load the memory channels from FILE (lines of the 535 dump after \"L\").",
@@ -31,7 +33,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption dump_channels(
         "dump-channels", "Write the memory channels to FILE when the simulator ends.", "file");
     parser.addOptions(
-        {model, link, record, delay, drop, garble, silent, khz, channels, dump_channels});
+        {model, link, record, delay, drop, garble, silent, baud, khz, channels, dump_channels});
     parser.process(app);
 
     const QString m = parser.value(model);
@@ -58,6 +60,7 @@ int main(int argc, char* argv[]) {
 
     PtyHost host(receiver);
     host.set_answer_delay_ms(parser.value(delay).toInt());
+    host.set_baud(parser.value(baud).toInt());
     QString error;
     if (!host.open(parser.value(link), &error) ||
         (parser.isSet(record) && !host.record_to(parser.value(record), &error))) {

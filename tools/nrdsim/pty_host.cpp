@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <termios.h>
@@ -120,27 +121,40 @@ void PtyHost::send(const QStringList& lines) {
     if (lines.isEmpty()) {
         return;
     }
+    if (baud_ > 0) {
+        // Each line arrives when its last byte would have crossed the wire,
+        // ten bits a character.
+        for (const QString& l : lines) {
+            const QByteArray bytes = l.toLatin1() + "\r\n";
+            const double now = clock_.nsecsElapsed() / 1e6;
+            wire_free_at_ms_ = std::max(now, wire_free_at_ms_) + bytes.size() * 10000.0 / baud_;
+            const int in = int(std::lround(wire_free_at_ms_ - now)) + answer_delay_ms_;
+            QTimer::singleShot(in, Qt::PreciseTimer, this, [this, bytes] { write_bytes(bytes); });
+        }
+        return;
+    }
     QByteArray bytes;
     for (const QString& l : lines) {
         bytes += l.toLatin1() + "\r\n";
     }
-    auto write_all = [this, bytes] {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t w = ::write(master_, bytes.constData() + done, bytes.size() - done);
-            if (w < 0) {
-                if (errno == EAGAIN || errno == EINTR) {
-                    ::usleep(1000);
-                    continue;
-                }
-                return;
-            }
-            done += w;
-        }
-    };
     if (answer_delay_ms_ > 0) {
-        QTimer::singleShot(answer_delay_ms_, this, write_all);
+        QTimer::singleShot(answer_delay_ms_, this, [this, bytes] { write_bytes(bytes); });
     } else {
-        write_all();
+        write_bytes(bytes);
+    }
+}
+
+void PtyHost::write_bytes(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (master_ >= 0 && done < bytes.size()) {
+        const ssize_t w = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EAGAIN || errno == EINTR) {
+                ::usleep(1000);
+                continue;
+            }
+            return;
+        }
+        done += w;
     }
 }

@@ -31,6 +31,9 @@ public:
     // an empty text.
     bool record_to(const QString& path, QString* error);
     void set_answer_delay_ms(int ms) { answer_delay_ms_ = ms; }
+    // Answers leave no faster than a serial line of this speed carries them
+    // (0: at once).
+    void set_baud(int baud) { baud_ = baud; }
 
 signals:
     void command_received(const QString& line);
@@ -38,6 +41,7 @@ signals:
 private:
     void on_readable();
     void send(const QStringList& lines);
+    void write_bytes(const QByteArray& bytes);
 
     SimulatedReceiver& receiver_;
     int master_ = -1;
@@ -49,4 +53,6 @@ private:
     QFile record_;
     QElapsedTimer clock_;
     int answer_delay_ms_ = 0;
+    int baud_ = 0;
+    double wire_free_at_ms_ = 0;
 };

@@ -15,6 +15,10 @@ int digit_at(const QString& t, int i) {
 } // namespace
 
 SimulatedReceiver::SimulatedReceiver(Model model) : model_(model) {
+    // The NRD-525 knows no empty channel: its memory comes holding 10 MHz.
+    if (model_ == Model::Nrd525) {
+        channels_.fill(Channel{false, 0, 0, 4, 10000000, 0});
+    }
     // A few stored channels so that a recall shows something.
     const struct {
         int n;
