@@ -1,5 +1,9 @@
 #include "app/sondrel_app.h"
 
+#include "channels/channel_editor.h"
+#include "channels/channel_recall.h"
+#include "channels/channel_transfer.h"
+#include "channels/ui/channels_page.h"
 #include "common/ui/widget_prompt.h"
 #include "panel/apply_settings.h"
 #include "panel/panel_logic.h"
@@ -72,6 +76,9 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
     exchange_ = std::make_unique<StationExchange>(*lists_, *prompt_, options_.converter);
     maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
+    transfer_ =
+        std::make_unique<ChannelTransfer>(panel_->context, *dispatcher_, panel_->monitor, *lists_);
+    recall_ = std::make_unique<ChannelRecall>(ChannelRecall{panel_->context, panel_->keypad});
     // Channel reports and channel steps show the station stored in the channel.
     const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
         const ListModel& channels = lists_->list(ListLayout::Id::Channels);
@@ -124,11 +131,42 @@ void SondrelApp::build_pages() {
         *logbook_, *prompt_, [this] { return logbook_->new_entry(status_, *display_); });
     window_->install_page(0, stations_page);
     window_->install_page(1, preferred_page);
+    const ChannelsPage::EditorFactory make_channel_editor = [this](ChannelEditor::Kind kind) {
+        return std::make_unique<ChannelEditor>(kind, *lists_, *transfer_, *display_, status_,
+                                               settings_.settings().converter_flag(), *prompt_);
+    };
+    auto* channels_page =
+        new ChannelsPage(*lists_, *transfer_, *recall_, make_channel_editor, *prompt_);
     window_->install_page(4, logbook_page);
-    for (ListPage* page :
-         std::initializer_list<ListPage*>{stations_page, preferred_page, logbook_page}) {
+    window_->install_page(2, channels_page);
+    for (ListPage* page : std::initializer_list<ListPage*>{stations_page, preferred_page,
+                                                           channels_page, logbook_page}) {
         connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
     }
+    // The station pages' pop-up menus store into a memory channel.
+    const auto store = [this, channels_page](const QString& caption,
+                                             std::function<void(ChannelEditor&)> fill) {
+        window_->show_page(2);
+        channels_page->store_to_channel(caption, fill);
+    };
+    const auto fill_from_receiver = [](ChannelEditor& e) { e.fill_from_receiver(); };
+    for (ListPage* page : std::initializer_list<ListPage*>{stations_page, preferred_page}) {
+        connect(page, &ListPage::store_status_requested, this, [store, fill_from_receiver] {
+            store(QStringLiteral("Store radio status to channel"), fill_from_receiver);
+        });
+    }
+    connect(stations_page, &ListPage::store_item_requested, this, [this, store] {
+        store(QStringLiteral("Store current Station List item to channel"),
+              [this](ChannelEditor& e) {
+                  e.fill_from_list(station_list_->model(), station_list_->current_row());
+              });
+    });
+    connect(preferred_page, &ListPage::store_item_requested, this, [this, store] {
+        store(QStringLiteral("Store current Preferred List item to channel"),
+              [this](ChannelEditor& e) {
+                  e.fill_from_list(preferred_->model(), preferred_->current_row());
+              });
+    });
     connect(stations_page, &StationsPage::to_log_requested, logbook_page, &LogbookPage::add_entry);
     connect(stations_page, &StationsPage::database_requested, this, [this] {
         MaintenanceDialog dialog(*exchange_, *maintenance_, *prompt_, folder_.path(),

@@ -12,6 +12,8 @@
 #include <memory>
 
 class AnswerDispatcher;
+class ChannelTransfer;
+struct ChannelRecall;
 class DatabaseMaintenance;
 class Logbook;
 class StationExchange;
@@ -63,6 +65,7 @@ public:
     Logbook& logbook() { return *logbook_; }
     SearchFilter& search_filter() { return *search_filter_; }
     BandTable& bands() { return bands_; }
+    ChannelTransfer& channel_transfer() { return *transfer_; }
     const SettingsStore& settings() const { return settings_; }
 
 signals:
@@ -103,5 +106,7 @@ private:
     std::unique_ptr<SearchFilter> search_filter_;
     std::unique_ptr<StationExchange> exchange_;
     std::unique_ptr<DatabaseMaintenance> maintenance_;
+    std::unique_ptr<ChannelTransfer> transfer_;
+    std::unique_ptr<ChannelRecall> recall_;
     std::unique_ptr<TForm1> window_;
 };

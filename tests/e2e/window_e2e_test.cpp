@@ -1,6 +1,7 @@
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
 #include "app/sondrel_app.h"
+#include "channels/channel_transfer.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "panel/ui/panel_button.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -575,6 +577,109 @@ TEST(StationGrid, SearchDialogFiltersTheList) {
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_FALSE(b.app->window().findChild<QPushButton*>("btn_no_filter")->isEnabled());
     b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// Presses the button of that caption on the next message box, noting its text.
+void press_on_next_box(const QString& caption, QStringList* seen = nullptr) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, caption, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == caption) {
+                if (seen) {
+                    seen->append(box->text());
+                }
+                poll->deleteLater();
+                b->click();
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+// The rows of the channel grid as it shows them.
+QStringList grid_rows(QTableView* grid) {
+    QStringList rows;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            cells.append(m->index(r, c).data().toString());
+        }
+        rows.append(cells.join('|'));
+    }
+    return rows;
+}
+
+// From RX, To RX into a receiver whose memory has changed, From RX again,
+// through the page's buttons and real dialogs, on both models: the
+// receiver ends as it began and the table is stable, ECSS channels included.
+TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
+    const struct {
+        SimulatedReceiver::Model model;
+        const char* settings;
+    } cases[] = {{SimulatedReceiver::Model::Nrd525, "model=525"},
+                 {SimulatedReceiver::Model::Nrd535, "model=535"}};
+    for (const auto& c : cases) {
+        Bench b(c.model, c.settings);
+        QString error;
+        ASSERT_TRUE(
+            b.sim.load_memory("010124072050001\n011038145000001\n199007000100002\n", &error));
+        const QString memory = b.sim.memory_text();
+        b.start(false);
+        ASSERT_TRUE(b.wait_received(1));
+        run_events_for(600);
+        ChannelTransfer& transfer = b.app->channel_transfer();
+        ChannelTransfer::Timings quick;
+        quick.read_settle_ms = 40;
+        quick.read_step_ms = 2;
+        quick.recall_ms = 5;
+        quick.store_525_ms = 5;
+        quick.store_535_ms = 5;
+        transfer.set_timings(quick);
+        b.app->link().set_pacing_ms(2);
+        TForm1& w = b.app->window();
+        w.show_page(2);
+        auto* grid = w.findChild<QTableView*>("dbGrids_channel");
+        auto* container = w.findChild<QWidget*>("Container1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(container, nullptr);
+        const auto run = [&](const char* button) {
+            QStringList asked;
+            press_on_next_box("Yes", &asked);
+            QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
+            EXPECT_TRUE(transfer.running()) << button << asked.join(',').toStdString();
+            EXPECT_TRUE(container->isVisible());
+            EXPECT_FALSE(grid->isVisible());
+            EXPECT_TRUE(wait_until([&] { return !transfer.running(); }, 60000)) << button;
+            EXPECT_FALSE(container->isVisible());
+            EXPECT_TRUE(grid->isVisible());
+        };
+
+        run("btn_readChannel");
+        const QStringList read = grid_rows(grid);
+        ASSERT_EQ(read.size(), 199);
+        EXPECT_EQ(read[9], "10|7205.000||||||AM|NARR|ON|FAST");
+        EXPECT_EQ(read[10], "11|14500.000||||||ECSL|AUX|OFF|FAST");
+        EXPECT_EQ(read[198], "199|10.000||||||ECSU|WIDE|OFF|OFF");
+
+        ASSERT_TRUE(b.sim.load_memory("010004099550000\n020004099550000\n", &error));
+        run("AdvToolBarButton2");
+        EXPECT_EQ(b.sim.memory_text(), memory);
+
+        run("btn_readChannel");
+        EXPECT_EQ(grid_rows(grid), read);
+        b.close_and_wait();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "stations/ui/list_grid.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 
 ListPage::ListPage(const char* name, ListModel& model, const QColor& selected, QWidget* parent)
@@ -21,6 +22,33 @@ QPushButton* ListPage::tool(const char* name, const QString& caption) {
     b->setFocusPolicy(Qt::NoFocus);
     toolbar_->layout()->addWidget(b);
     return b;
+}
+
+void ListPage::add_to_toolbar(QWidget* widget) {
+    widget->setParent(toolbar_);
+    toolbar_->layout()->addWidget(widget);
+}
+
+QMenu* ListPage::popup() {
+    if (!popup_) {
+        popup_ = new QMenu(this);
+        popup_->setObjectName(QStringLiteral("popup_grid"));
+        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+    }
+    return popup_;
+}
+
+void ListPage::add_channel_items() {
+    popup()
+        ->addAction(QStringLiteral("Save current status to Radio Channel"), this,
+                    &ListPage::store_status_requested)
+        ->setObjectName(QStringLiteral("pop_menu1"));
+    popup()
+        ->addAction(QStringLiteral("Save selected database item to Radio Channel"), this,
+                    &ListPage::store_item_requested)
+        ->setObjectName(QStringLiteral("pop_menu2"));
 }
 
 void ListPage::end_toolbar() {

@@ -5,6 +5,7 @@
 
 class ListGrid;
 class ListModel;
+class QMenu;
 class QPushButton;
 
 // A list page of the main window: its grid above a toolbar, laid out by the
@@ -20,9 +21,18 @@ public:
 signals:
     // The keyboard focus should go back to the panel's hidden field.
     void focus_home();
+    // The pop-up menu's "Save current status to Radio Channel" and "Save
+    // selected database item to Radio Channel".
+    void store_status_requested();
+    void store_item_requested();
 
 protected:
     QPushButton* tool(const char* name, const QString& caption);
+    void add_to_toolbar(QWidget* widget);
+    // The grid's pop-up menu, made on first use; the station pages give it
+    // the two items that store into a memory channel.
+    QMenu* popup();
+    void add_channel_items();
     void end_toolbar();
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -32,4 +42,5 @@ protected:
 private:
     ListGrid* grid_;
     QWidget* toolbar_;
+    QMenu* popup_ = nullptr;
 };

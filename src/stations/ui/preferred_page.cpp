@@ -25,6 +25,7 @@ PreferredPage::PreferredPage(PreferredList& logic, StationsPage::EditorFactory m
     connect(g->model(), &QAbstractItemModel::modelReset, this,
             [this, g] { g->show_row(logic_.current_row()); });
     connect(&logic_, &PreferredList::current_row_changed, g, &ListGrid::show_row);
+    add_channel_items();
 }
 
 void PreferredPage::edit_station() {

@@ -47,15 +47,11 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
     connect(g, &ListGrid::delete_requested, &logic_, &StationList::delete_selected);
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, &logic_,
             &StationList::title_clicked);
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("popup_grid"));
-    popup
+    add_channel_items();
+    popup()
         ->addAction(QStringLiteral("Edit selected database item"), this,
                     &StationsPage::edit_station)
         ->setObjectName(QStringLiteral("pop_menu3"));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [g, popup](const QPoint& at) { popup->popup(g->viewport()->mapToGlobal(at)); });
     // The view clears its selection on a reset; show the logic's row again.
     connect(g->model(), &QAbstractItemModel::modelReset, this,
             [this, g] { g->show_row(logic_.current_row()); });

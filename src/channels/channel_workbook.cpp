@@ -1,0 +1,101 @@
+#include "channels/channel_workbook.h"
+
+#include "channels/channel_table.h"
+#include "workbook/xls_reader.h"
+#include "workbook/xls_writer.h"
+
+#include <cmath>
+
+namespace channel_workbook {
+
+namespace {
+const QStringList& header() {
+    static const QStringList h{
+        QStringLiteral("ID"),      QStringLiteral("Frequency"), QStringLiteral("Station"),
+        QStringLiteral("Call"),    QStringLiteral("Type"),      QStringLiteral("Country"),
+        QStringLiteral("Remarks"), QStringLiteral("Mode"),      QStringLiteral("BWidth"),
+        QStringLiteral("Atten"),   QStringLiteral("AGC")};
+    return h;
+}
+
+// 9420, 9420.5: the number without fixed decimals.
+QString plain_number(double khz) {
+    QString t = QString::number(khz, 'f', 3);
+    while (t.endsWith(u'0')) {
+        t.chop(1);
+    }
+    if (t.endsWith(u'.')) {
+        t.chop(1);
+    }
+    return t;
+}
+} // namespace
+
+bool export_channels(QSqlDatabase db, const QString& path, QString* error) {
+    TextSheet sheet{kSheetName, {header()}};
+    for (const channel_codes::Channel& c : channel_table::load(db)) {
+        sheet.rows.append({QString::number(c.number), c.empty ? QString() : plain_number(c.khz),
+                           c.station, c.call, c.type, c.country, c.remarks, c.mode, c.bandwidth,
+                           c.attenuator, c.agc});
+    }
+    return write_xls(path, {sheet}, error);
+}
+
+bool import_channels(QSqlDatabase db, const QString& path, QString* error) {
+    const auto chosen = [](const QStringList& names) -> QList<int> {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(kSheetName, Qt::CaseInsensitive) == 0) {
+                return {i};
+            }
+        }
+        return {};
+    };
+    const auto sheets = read_xls_sheets(path, chosen, int(header().size()), error);
+    if (!sheets) {
+        return false;
+    }
+    if (sheets->isEmpty()) {
+        *error = QStringLiteral("The workbook has no sheet \"%1\".").arg(kSheetName);
+        return false;
+    }
+    const TextSheet& sheet = sheets->first();
+    if (sheet.rows.isEmpty() || sheet.rows.first().size() < header().size()) {
+        *error = QStringLiteral("The sheet \"%1\" does not have the %2 columns %3.")
+                     .arg(sheet.name)
+                     .arg(header().size())
+                     .arg(header().join(QStringLiteral(", ")));
+        return false;
+    }
+    QVector<channel_codes::Channel> channels = channel_table::load(db);
+    for (channel_codes::Channel& c : channels) {
+        const int row = c.number; // sheet row c.number + 1, counted from 1
+        const QStringList cells = row < sheet.rows.size() ? sheet.rows[row] : QStringList();
+        const auto cell = [&cells](int column) {
+            return column < cells.size() ? cells[column] : QString();
+        };
+        const QString frequency = cell(1).trimmed();
+        bool ok = true;
+        const double khz = frequency.isEmpty() ? 0 : frequency.toDouble(&ok);
+        if (!ok || !std::isfinite(khz) || khz < 0) {
+            *error = QStringLiteral("Row %1 of the sheet \"%2\": the frequency \"%3\" is not a "
+                                    "number of kHz. Nothing was imported.")
+                         .arg(row + 1)
+                         .arg(sheet.name, frequency);
+            return false;
+        }
+        c.empty = frequency.isEmpty();
+        c.khz = khz;
+        c.station = cell(2);
+        c.call = cell(3);
+        c.type = cell(4);
+        c.country = cell(5);
+        c.remarks = cell(6);
+        c.mode = cell(7);
+        c.bandwidth = cell(8);
+        c.attenuator = cell(9);
+        c.agc = cell(10);
+    }
+    return channel_table::write(db, channels, error);
+}
+
+} // namespace channel_workbook

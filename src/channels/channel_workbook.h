@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The channel table as a workbook: one sheet "channels", a header row and
+// the channels 1..199 in their order, every cell a text (the frequency as a
+// plain number of kHz, 9420 or 9420.5).
+namespace channel_workbook {
+
+inline const QString kSheetName = QStringLiteral("channels");
+
+bool export_channels(QSqlDatabase db, const QString& path, QString* error);
+
+// Sheet rows fill the channels by position: the first data row is channel
+// 1, whatever its ID column says; channels beyond the sheet's last row are
+// emptied. The whole sheet is checked first and written in one transaction:
+// a workbook without the sheet, with fewer than the eleven columns or with a
+// frequency that is not a number changes nothing, and *error names what and
+// where.
+bool import_channels(QSqlDatabase db, const QString& path, QString* error);
+
+} // namespace channel_workbook
