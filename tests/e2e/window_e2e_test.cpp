@@ -401,6 +401,9 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
         const QList<PanelButton*> buttons = w.findChildren<PanelButton*>();
         QList<QAction*> actions;
         for (QMenu* m : w.findChildren<QMenu*>()) {
+            if (m->objectName() == QLatin1String("popup_grid")) {
+                continue; // the lists' menus open dialogs of their own
+            }
             for (QAction* a : m->actions()) {
                 if (!a->menu() && !a->isSeparator() && a->isEnabled()) {
                     actions.append(a);

@@ -62,11 +62,13 @@ TEST(SimulatedReceiver, Nrd525ReportsEachSettingAndStoresWithE1) {
     EXPECT_EQ(rx.handle("F00995510"), QStringList{"F00995510"});
     EXPECT_EQ(rx.handle("D3"), QStringList{"D3"});
     EXPECT_TRUE(rx.handle("I").isEmpty());
-    rx.handle("C020");
+    // Its memory holds 10 MHz AM where nothing was stored.
+    EXPECT_EQ(rx.handle("C020"), (QStringList{"C020", "F01000000", "D4", "B0", "G0", "A0"}));
     rx.handle("F00600000");
+    rx.handle("D3");
     rx.handle("E1");
     rx.handle("F00700000");
-    EXPECT_EQ(rx.handle("C020"), (QStringList{"C020", "F00600000", "D3", "B2", "G0", "A0"}));
+    EXPECT_EQ(rx.handle("C020"), (QStringList{"C020", "F00600000", "D3", "B0", "G0", "A0"}));
 }
 
 TEST(SimulatedReceiver, FaultsDropAndGarble) {
