@@ -135,6 +135,7 @@ void report(const char* what, const Result& r, double reference, const char* ref
                 "%.1f); CPU %.2f s = %.2f %% of one core\n",
                 what, r.seconds, reference_text, reference, r.seconds / reference, target, r.cpu,
                 100 * r.cpu / r.seconds);
+    std::fflush(stdout);
 }
 } // namespace
 

@@ -120,6 +120,9 @@ bool ChannelEditor::load(int id) {
 }
 
 bool ChannelEditor::save() {
+    if (transfer_.refuse_while_running()) {
+        return false;
+    }
     if (kind_ == Kind::Edit && fields.frequency.trimmed().isEmpty()) {
         prompt_.beep();
         return false;

@@ -65,6 +65,7 @@ public:
     // input error !" for one that is not a number, silently for one above
     // 30000 kHz without the converter), nothing is written and the dialog
     // stays open. A failed write beeps; the store command still goes out.
+    // While a channel transfer runs nothing is written (the user is told).
     bool save();
 
 private:

@@ -60,6 +60,9 @@ public:
     bool store_one(const channel_codes::Channel& channel);
 
     bool running() const { return job_ != Job::None; }
+    // Says so, and true, while a transfer runs: nothing else may write the
+    // channels then.
+    bool refuse_while_running();
     const Timings& timings() const { return timings_; }
     void set_timings(const Timings& timings);
 

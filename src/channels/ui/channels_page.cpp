@@ -146,14 +146,12 @@ void ChannelsPage::export_workbook() {
 }
 
 void ChannelsPage::import_workbook() {
+    if (transfer_.refuse_while_running()) {
+        return;
+    }
     const QString path = prompt_.open_file(QStringLiteral("Import channels from XLS"),
                                            kWorkbookFilter, QDir::currentPath());
     if (path.isEmpty()) {
-        return;
-    }
-    if (transfer_.running()) {
-        prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
-                             QStringLiteral("Wait until it has ended.")));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
