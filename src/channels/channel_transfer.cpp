@@ -42,11 +42,17 @@ void ChannelTransfer::set_timings(const Timings& timings) {
     silence_.setInterval(timings_.silence_ms);
 }
 
-// Nothing runs yet, and the user says "Yes" to the question.
-bool ChannelTransfer::may_begin(const QString& question, const QString& content) {
+bool ChannelTransfer::refuse_while_running() {
     if (running()) {
         c_.prompt.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
                                QStringLiteral("Wait until it has ended.")));
+    }
+    return running();
+}
+
+// Nothing runs yet, and the user says "Yes" to the question.
+bool ChannelTransfer::may_begin(const QString& question, const QString& content) {
+    if (refuse_while_running()) {
         return false;
     }
     TaskDialog ask = yes_no_warning(question, content);
