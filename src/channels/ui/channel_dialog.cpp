@@ -25,10 +25,10 @@ ChannelDialog::ChannelDialog(ChannelEditor& editor, const QString& caption, QWid
     auto* radio_form = new QFormLayout(radio);
     frequency_ = line("e_freq");
     frequency_->setMaxLength(ChannelEditor::frequency_length);
-    mode_ = choice("combo_modo", ChannelEditor::modes());
-    bandwidth_ = choice("combo_bw", ChannelEditor::bandwidths());
-    agc_ = choice("combo_agc", ChannelEditor::agcs());
-    attenuator_ = choice("combo_att", ChannelEditor::attenuators());
+    mode_ = pick_list("combo_modo", ChannelEditor::modes(), this);
+    bandwidth_ = pick_list("combo_bw", ChannelEditor::bandwidths(), this);
+    agc_ = pick_list("combo_agc", ChannelEditor::agcs(), this);
+    attenuator_ = pick_list("combo_att", ChannelEditor::attenuators(), this);
     radio_form->addRow(QStringLiteral("Frequency ( KHz) :"), frequency_);
     radio_form->addRow(QStringLiteral("Mode :"), mode_);
     radio_form->addRow(QStringLiteral("BandWidth"), bandwidth_);
@@ -40,8 +40,8 @@ ChannelDialog::ChannelDialog(ChannelEditor& editor, const QString& caption, QWid
     name_ = line("e_nome");
     call_ = line("e_Call");
     remarks_ = line("e_Notes");
-    type_ = choice("combo_tipo", editor.types());
-    country_ = choice("Combo_country", editor.countries());
+    type_ = pick_list("combo_tipo", editor.types(), this);
+    country_ = pick_list("Combo_country", editor.countries(), this);
     for (QComboBox* box : {type_, country_}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -52,19 +52,13 @@ ChannelDialog::ChannelDialog(ChannelEditor& editor, const QString& caption, QWid
     info_form->addRow(QStringLiteral("Type :"), type_);
     info_form->addRow(QStringLiteral("Country:"), country_);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
-    save->setObjectName(QStringLiteral("btn_SaveLog"));
-    auto* quit = new QPushButton(QStringLiteral("Quit"), this);
-    quit->setObjectName(QStringLiteral("btn_QuitLog"));
-    buttons->addWidget(save);
-    buttons->addWidget(quit);
-    buttons->addStretch();
-    connect(save, &QPushButton::clicked, this, &ChannelDialog::save);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    const SaveQuitRow buttons = save_quit_row(this, "btn_SaveLog", "btn_QuitLog");
+    buttons.row->addStretch();
+    connect(buttons.save, &QPushButton::clicked, this, &ChannelDialog::save);
+    connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     if (store) {
         auto* selector = new QGroupBox(QStringLiteral("  Radio Channel Selector "), this);
         auto* row = new QHBoxLayout(selector);
@@ -89,14 +83,6 @@ ChannelDialog::ChannelDialog(ChannelEditor& editor, const QString& caption, QWid
     layout->addWidget(info);
     show_fields();
     frequency_->setFocus();
-}
-
-QComboBox* ChannelDialog::choice(const char* name, const QStringList& items) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->addItems(items);
-    widen_popup_to_entries(box);
-    return box;
 }
 
 QLineEdit* ChannelDialog::line(const char* name) {

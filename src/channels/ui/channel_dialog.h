@@ -26,7 +26,6 @@ private:
     void show_fields();
     void take_fields();
     void save();
-    QComboBox* choice(const char* name, const QStringList& items);
     QLineEdit* line(const char* name);
 
     ChannelEditor& editor_;

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -23,4 +25,22 @@ void widen_popup_to_entries(QComboBox* box) {
     QObject::connect(model, &QAbstractItemModel::modelReset, box, [box] { fit(box); });
     QObject::connect(model, &QAbstractItemModel::dataChanged, box, [box] { fit(box); });
     fit(box);
+}
+
+QComboBox* pick_list(const char* name, const QStringList& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItems(items);
+    widen_popup_to_entries(box);
+    return box;
+}
+
+SaveQuitRow save_quit_row(QWidget* parent, const char* save_name, const char* quit_name) {
+    SaveQuitRow r{new QHBoxLayout, new QPushButton(QStringLiteral("Save"), parent),
+                  new QPushButton(QStringLiteral("Quit"), parent)};
+    r.save->setObjectName(QString::fromLatin1(save_name));
+    r.quit->setObjectName(QString::fromLatin1(quit_name));
+    r.row->addWidget(r.save);
+    r.row->addWidget(r.quit);
+    return r;
 }

@@ -64,13 +64,10 @@ LogbookDialog::LogbookDialog(bool editing, const Logbook::Entry& e, const QStrin
     qsl->addWidget(qsl_in_);
     form->addRow(qsl);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save_button = new QPushButton(QStringLiteral("Save"), this);
-    save_button->setObjectName(QStringLiteral("btn_save"));
-    auto* quit = new QPushButton(QStringLiteral("Quit"), this);
-    quit->setObjectName(QStringLiteral("btn_quit"));
-    buttons->addWidget(save_button);
-    buttons->addWidget(quit);
+    const SaveQuitRow row = save_quit_row(this, "btn_save", "btn_quit");
+    QHBoxLayout* buttons = row.row;
+    QPushButton* save_button = row.save;
+    QPushButton* quit = row.quit;
     buttons->addStretch();
     connect(save_button, &QPushButton::clicked, this, [this] {
         if (save_(entry())) {

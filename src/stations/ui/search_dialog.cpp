@@ -24,13 +24,6 @@ QCheckBox* check(const char* name, const QString& caption, QWidget* parent) {
     return c;
 }
 
-QComboBox* fixed_list(const char* name, const QStringList& items, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    widen_popup_to_entries(c);
-    return c;
-}
 } // namespace
 
 SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent)
@@ -63,7 +56,7 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
     auto* like = new QGroupBox(this);
     auto* like_row = new QHBoxLayout(like);
     filter3_ = check("check_filter3", QStringLiteral("Filter 3"), like);
-    like_field_ = fixed_list("combo_like_field", SearchFilter::like_fields(), like);
+    like_field_ = pick_list("combo_like_field", SearchFilter::like_fields(), like);
     like_text_ = new QLineEdit(like);
     like_text_->setObjectName(QStringLiteral("edit_like"));
     like_row->addWidget(filter3_);
@@ -80,7 +73,7 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
     auto* now = new QPushButton(QStringLiteral("Now"), air);
     now->setObjectName(QStringLiteral("btn_now"));
-    and_field_ = fixed_list("combo_and_field", SearchFilter::on_air_fields(), air);
+    and_field_ = pick_list("combo_and_field", SearchFilter::on_air_fields(), air);
     active_ = check("check_active", QStringLiteral("Active"), air);
     contain_ = new QLineEdit(air);
     contain_->setObjectName(QStringLiteral("edit_contain"));
@@ -152,9 +145,9 @@ SearchDialog::EqualityRow SearchDialog::equality_row(int which, QWidget* parent)
     EqualityRow row{check(which == 1 ? "check_filter1" : "check_filter2",
                           which == 1 ? QStringLiteral("Filter 1") : QStringLiteral("Filter 2"),
                           parent),
-                    fixed_list(which == 1 ? "combo_field1" : "combo_field2",
-                               SearchFilter::equality_fields(), parent),
-                    fixed_list(which == 1 ? "combo_value1" : "combo_value2", {}, parent)};
+                    pick_list(which == 1 ? "combo_field1" : "combo_field2",
+                              SearchFilter::equality_fields(), parent),
+                    pick_list(which == 1 ? "combo_value1" : "combo_value2", {}, parent)};
     row.value->setEditable(true);
     row.value->setInsertPolicy(QComboBox::NoInsert);
     QComboBox* value = row.value;

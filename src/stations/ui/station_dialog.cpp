@@ -43,10 +43,10 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
         editor_.check_frequency();
         frequency_->setText(editor_.fields.frequency);
     });
-    mode_ = choice("combo_mode", command_set::mode_stored_texts());
-    bandwidth_ = choice("combo_bandwidth", command_set::bandwidth_texts());
-    agc_ = choice("combo_agc", command_set::agc_texts());
-    attenuator_ = choice("combo_attenuator", command_set::attenuator_texts());
+    mode_ = pick_list("combo_mode", command_set::mode_stored_texts(), this);
+    bandwidth_ = pick_list("combo_bandwidth", command_set::bandwidth_texts(), this);
+    agc_ = pick_list("combo_agc", command_set::agc_texts(), this);
+    attenuator_ = pick_list("combo_attenuator", command_set::attenuator_texts(), this);
     radio_form->addRow(QStringLiteral("Frequency ( KHz) :"), frequency_);
     radio_form->addRow(QStringLiteral("Mode :"), mode_);
     radio_form->addRow(QStringLiteral("BandWidth"), bandwidth_);
@@ -71,8 +71,8 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     language_->setMaxLength(StationEditor::language_length);
     remarks_ = new QLineEdit(info);
     remarks_->setObjectName(QStringLiteral("edit_remarks"));
-    type_ = choice("combo_type", editor.types());
-    country_ = choice("combo_country", editor.countries());
+    type_ = pick_list("combo_type", editor.types(), this);
+    country_ = pick_list("combo_country", editor.countries(), this);
     for (QComboBox* box : {type_, country_}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -90,13 +90,10 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     info_form->addRow(QStringLiteral("Type :"), type_);
     info_form->addRow(is_new ? QStringLiteral("Country :") : QStringLiteral("Country:"), country_);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
-    save->setObjectName(QStringLiteral("btn_save"));
-    auto* quit = new QPushButton(QStringLiteral("Quit"), this);
-    quit->setObjectName(QStringLiteral("btn_quit"));
-    buttons->addWidget(save);
-    buttons->addWidget(quit);
+    const SaveQuitRow row = save_quit_row(this, "btn_save", "btn_quit");
+    QHBoxLayout* buttons = row.row;
+    QPushButton* save = row.save;
+    QPushButton* quit = row.quit;
     if (is_new) {
         auto* status = new QPushButton(QStringLiteral("Get Status"), this);
         status->setObjectName(QStringLiteral("btn_get_status"));
@@ -121,14 +118,6 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
 // check must not run on a dialog that is no longer whole.
 StationDialog::~StationDialog() {
     frequency_->disconnect(this);
-}
-
-QComboBox* StationDialog::choice(const char* name, const QStringList& items) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->addItems(items);
-    widen_popup_to_entries(box);
-    return box;
 }
 
 void StationDialog::show_fields() {

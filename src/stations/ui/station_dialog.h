@@ -22,7 +22,6 @@ private:
     void take_fields();
     void save();
     void quit();
-    QComboBox* choice(const char* name, const QStringList& items);
 
     StationEditor& editor_;
     QLineEdit* frequency_;
