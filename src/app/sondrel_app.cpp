@@ -1,5 +1,10 @@
 #include "app/sondrel_app.h"
 
+#include "audio/audio_control.h"
+#include "audio/audio_setup.h"
+#include "audio/qt_audio_engine.h"
+#include "audio/ui/audio_dialog.h"
+#include "audio/ui/audio_page.h"
 #include "channels/channel_editor.h"
 #include "channels/channel_recall.h"
 #include "channels/channel_transfer.h"
@@ -79,6 +84,15 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     transfer_ =
         std::make_unique<ChannelTransfer>(panel_->context, *dispatcher_, panel_->monitor, *lists_);
     recall_ = std::make_unique<ChannelRecall>(ChannelRecall{panel_->context, panel_->keypad});
+    audio_engine_ = std::make_unique<QtAudioEngine>();
+    audio_ = std::make_unique<AudioControl>(*audio_engine_, *prompt_, clock_,
+                                            folder_.file(QStringLiteral("AudioRec")));
+    audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
+    audio_setup_->apply();
+    // The panel's mute button, and the NRD-525 channel transfers, mute the monitor.
+    panel_->monitor.on_change = [this](bool passing) {
+        audio_engine_->set_monitor_muted(!passing);
+    };
     // Channel reports and channel steps show the station stored in the channel.
     const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
         const ListModel& channels = lists_->list(ListLayout::Id::Channels);
@@ -139,6 +153,14 @@ void SondrelApp::build_pages() {
         new ChannelsPage(*lists_, *transfer_, *recall_, make_channel_editor, *prompt_);
     window_->install_page(4, logbook_page);
     window_->install_page(2, channels_page);
+    const Settings& s = settings_.settings();
+    audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);
+    window_->install_page(7, audio_page_);
+    // "Audio properties" is made once and kept: what Quit leaves stays chosen.
+    auto* audio_dialog = new AudioDialog(*audio_setup_, window_.get());
+    connect(audio_dialog, &AudioDialog::saved, audio_.get(), &AudioControl::audio_off);
+    connect(audio_page_, &AudioPage::setup_requested, this,
+            [audio_dialog] { audio_dialog->exec(); });
     for (ListPage* page : std::initializer_list<ListPage*>{stations_page, preferred_page,
                                                            channels_page, logbook_page}) {
         connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
@@ -225,11 +247,17 @@ void SondrelApp::terminate() {
 
 void SondrelApp::shutdown() {
     const WindowPlacement placement = window_->placement();
-    session_->close([this, placement] {
-        const Settings& s = settings_.settings();
+    // A running recording ends here with a complete file.
+    audio_engine_->close_recorder();
+    audio_engine_->close_monitor();
+    audio_engine_->close_player();
+    const Settings& s = settings_.settings();
+    const int realtime = audio_page_ ? audio_page_->realtime_volume() : s.realtime;
+    const int playback = audio_page_ ? audio_page_->playback_volume() : s.playback;
+    const int squelch = audio_page_ ? audio_page_->squelch_position() : s.squelch;
+    session_->close([this, placement, realtime, playback, squelch] {
         QString error;
-        if (!settings_.save_window_and_volumes(s.realtime, s.playback, s.squelch, placement,
-                                               &error)) {
+        if (!settings_.save_window_and_volumes(realtime, playback, squelch, placement, &error)) {
             qWarning("sondrel: settings not saved: %s", qUtf8Printable(error));
             // A close asked for by the system must not wait for a click.
             if (!terminating_) {

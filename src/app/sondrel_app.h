@@ -12,6 +12,10 @@
 #include <memory>
 
 class AnswerDispatcher;
+class AudioControl;
+class AudioPage;
+class AudioSetup;
+class QtAudioEngine;
 class ChannelTransfer;
 struct ChannelRecall;
 class DatabaseMaintenance;
@@ -66,6 +70,7 @@ public:
     SearchFilter& search_filter() { return *search_filter_; }
     BandTable& bands() { return bands_; }
     ChannelTransfer& channel_transfer() { return *transfer_; }
+    AudioControl& audio() { return *audio_; }
     const SettingsStore& settings() const { return settings_; }
 
 signals:
@@ -108,5 +113,9 @@ private:
     std::unique_ptr<DatabaseMaintenance> maintenance_;
     std::unique_ptr<ChannelTransfer> transfer_;
     std::unique_ptr<ChannelRecall> recall_;
+    std::unique_ptr<QtAudioEngine> audio_engine_;
+    std::unique_ptr<AudioControl> audio_;
+    std::unique_ptr<AudioSetup> audio_setup_;
+    AudioPage* audio_page_ = nullptr;
     std::unique_ptr<TForm1> window_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
-// The audio monitor's output as the panel's mute button sees it. Until the
-// audio monitor is connected, a stand-in keeps the state.
+#include <functional>
+
+// The audio monitor's output as the panel's mute button and the channel
+// transfers see it.
 class MonitorOutput {
 public:
     virtual ~MonitorOutput() = default;
@@ -11,12 +13,21 @@ public:
     virtual void unmute() = 0;
 };
 
+// The switch itself; the audio monitor follows it through on_change.
 class MonitorOutputState final : public MonitorOutput {
 public:
     bool passing() const override { return passing_; }
-    void mute() override { passing_ = false; }
-    void unmute() override { passing_ = true; }
+    void mute() override { set(false); }
+    void unmute() override { set(true); }
+
+    std::function<void(bool passing)> on_change;
 
 private:
+    void set(bool passing) {
+        passing_ = passing;
+        if (on_change) {
+            on_change(passing);
+        }
+    }
     bool passing_ = true;
 };

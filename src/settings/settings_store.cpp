@@ -8,3 +8,16 @@ bool SettingsStore::save_window_and_volumes(int realtime, int playback, int sque
     ::save_window_and_volumes(ini_, realtime, playback, squelch, window);
     return ini_.save(path_, error);
 }
+
+bool SettingsStore::save_audio(int in_device, int out_device, const QString& max_rec_time,
+                               QString* error) {
+    const QString audio = QStringLiteral("Audio");
+    ini_.write_integer(audio, QStringLiteral("InDevice"), in_device);
+    ini_.write_integer(audio, QStringLiteral("OutDevice"), out_device);
+    ini_.write_string(audio, QStringLiteral("MaxRecTime"), max_rec_time);
+    ini_.write_string(audio, QStringLiteral("Mode"), settings_.audio_mode);
+    settings_.in_device = in_device;
+    settings_.out_device = out_device;
+    settings_.max_rec_time = max_rec_time;
+    return ini_.save(path_, error);
+}

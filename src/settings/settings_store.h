@@ -17,6 +17,11 @@ public:
     bool save_window_and_volumes(int realtime, int playback, int squelch,
                                  const WindowPlacement& window, QString* error = nullptr);
 
+    // The "Audio properties" dialog's Save: devices, maximum recording time
+    // (seconds, as text) and the unused "Mode" as read.
+    bool save_audio(int in_device, int out_device, const QString& max_rec_time,
+                    QString* error = nullptr);
+
 private:
     QString path_;
     IniFile ini_;

@@ -1,0 +1,15 @@
+#include "audio/recording_name.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString recording_name(const QString& folder, const QDateTime& local_time) {
+    const QString stem =
+        QStringLiteral("Rec_") + local_time.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    const QDir dir(folder);
+    QString name = stem + QStringLiteral(".wav");
+    for (int n = 1; QFileInfo::exists(dir.filePath(name)); ++n) {
+        name = stem + QStringLiteral("_%1.wav").arg(n);
+    }
+    return name;
+}
