@@ -71,7 +71,10 @@ QString audio_error_text(int error) {
     return QStringLiteral("unknown error");
 }
 
-QtAudioEngine::QtAudioEngine(QObject* parent) : AudioEngine(parent) {}
+QtAudioEngine::QtAudioEngine(QObject* parent) : AudioEngine(parent) {
+    recorder_watch_.setInterval(500);
+    connect(&recorder_watch_, &QTimer::timeout, this, &QtAudioEngine::check_recorder_flow);
+}
 
 QtAudioEngine::~QtAudioEngine() {
     close_player();
@@ -194,6 +197,8 @@ bool QtAudioEngine::open_recorder(const QString& path, QString* error) {
     }
     connect(recorder_in_io_, &QIODevice::readyRead, this, &QtAudioEngine::on_recorder_data);
     connect(recorder_in_, &QAudioSource::stateChanged, this, &QtAudioEngine::on_recorder_state);
+    recorder_last_data_.start();
+    recorder_watch_.start();
     return true;
 }
 
@@ -204,6 +209,9 @@ void QtAudioEngine::on_recorder_data() {
     const QByteArray in = recorder_in_io_->read(65536);
     recorder_level_ = peak_level(in.constData(), in.size(), QAudioFormat::Int16);
     const qint64 samples = in.size() / 2;
+    if (samples > 0) {
+        recorder_last_data_.start();
+    }
     if (samples == 0 || !squelch_.pass(recorder_level_, samples, recorder_rate)) {
         return;
     }
@@ -222,7 +230,16 @@ void QtAudioEngine::on_recorder_state() {
     }
 }
 
+void QtAudioEngine::check_recorder_flow() {
+    if (recorder_in_ && recorder_last_data_.elapsed() > silent_source_ms) {
+        close_recorder();
+        emit recorder_lost(
+            QStringLiteral("the input delivered no sound for %1 s").arg(silent_source_ms / 1000));
+    }
+}
+
 void QtAudioEngine::close_recorder() {
+    recorder_watch_.stop();
     if (recorder_in_) {
         recorder_in_->disconnect(this);
         if (recorder_in_io_) {

@@ -5,8 +5,10 @@
 #include "audio/wav_file.h"
 
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 
 class QAudioSink;
@@ -92,6 +94,12 @@ private:
     int monitor_level_ = 0;
     bool monitor_muted_ = false;
 
+    // A source that delivers nothing for this long has gone (the sound
+    // server does not always say so).
+    static constexpr int silent_source_ms = 4000;
+    void check_recorder_flow();
+    QTimer recorder_watch_;
+    QElapsedTimer recorder_last_data_;
     QAudioSource* recorder_in_ = nullptr;
     QPointer<QIODevice> recorder_in_io_;
     WavWriter writer_;

@@ -8,7 +8,10 @@
 #include "support/scripted_prompt.h"
 #include "support/wait.h"
 
+#include <QFileInfo>
 #include <QMediaDevices>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -114,6 +117,37 @@ TEST(Sound, TheSquelchLeavesSilenceOut) {
     EXPECT_TRUE(wait_until([&] { return engine.recorded_bytes() > held + 11025 / 2; }, 5000));
     EXPECT_FALSE(engine.squelch_holding());
     engine.close_recorder();
+}
+
+bool pactl(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), arguments);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The input goes away in the middle of a recording: the recording ends by
+// itself and its file is whole, every byte recorded in it.
+TEST(Sound, ARecordingWhoseDeviceGoesIsComplete) {
+    if (!have_sound_server() || !pactl({"info"})) {
+        GTEST_SKIP() << "no sound server with pactl (make test starts one)";
+    }
+    QTemporaryDir dir;
+    QtAudioEngine engine;
+    QSignalSpy lost(&engine, &AudioEngine::recorder_lost);
+    const QString path = dir.filePath("rec.wav");
+    QString error;
+    ASSERT_TRUE(engine.open_recorder(path, &error)) << error.toStdString();
+    ASSERT_TRUE(wait_until([&] { return engine.recorded_bytes() > 11025; }, 8000));
+    // The input stops delivering, as a USB sound card pulled out does.
+    ASSERT_TRUE(pactl({"suspend-source", "sondrel_in", "1"}));
+    const bool ended = wait_until([&] { return lost.count() == 1; }, 8000);
+    EXPECT_TRUE(pactl({"suspend-source", "sondrel_in", "0"})); // back for the other tests
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(engine.recorder_active());
+    WavReader r;
+    ASSERT_TRUE(r.open(path, &error)) << error.toStdString();
+    EXPECT_GT(r.data_bytes(), 11025);
+    EXPECT_EQ(r.data_bytes(), QFileInfo(path).size() - 44) << "the header counts every byte";
 }
 
 // The page's player: the progress climbs and ends in "Finished playing back".
