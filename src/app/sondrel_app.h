@@ -71,6 +71,7 @@ public:
     BandTable& bands() { return bands_; }
     ChannelTransfer& channel_transfer() { return *transfer_; }
     AudioControl& audio() { return *audio_; }
+    QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
 signals:

@@ -48,12 +48,13 @@ void AudioControl::refresh_files() {
 
 bool AudioControl::make_folder() {
     const QFileInfo info(folder_);
-    if (info.isDir() || (!info.exists() && QDir().mkpath(folder_))) {
+    if ((info.isDir() && info.isWritable()) || (!info.exists() && QDir().mkpath(folder_))) {
         return true;
     }
-    message_ = info.exists()
-                   ? QStringLiteral("The recordings folder %1 is a file").arg(folder_)
-                   : QStringLiteral("The recordings folder %1 cannot be made").arg(folder_);
+    message_ =
+        !info.exists() ? QStringLiteral("The recordings folder %1 cannot be made").arg(folder_)
+        : info.isDir() ? QStringLiteral("The recordings folder %1 cannot be written").arg(folder_)
+                       : QStringLiteral("The recordings folder %1 is a file").arg(folder_);
     emit changed();
     return false;
 }

@@ -39,6 +39,7 @@ public:
     int monitor_level() const override { return monitor_level_; }
     void set_monitor_volume(int percent) override;
     void set_monitor_muted(bool muted) override { monitor_muted_ = muted; }
+    bool monitor_muted() const { return monitor_muted_; }
 
     bool open_recorder(const QString& path, QString* error) override;
     void close_recorder() override;

@@ -1,5 +1,7 @@
 #include "audio/audio_control.h"
+#include "audio/audio_setup.h"
 #include "fake_audio_engine.h"
+#include "settings/settings_store.h"
 #include "support/fake_clock.h"
 #include "support/scripted_prompt.h"
 
@@ -193,6 +195,41 @@ TEST(AudioControl, DeleteAndRenameAskFirst) {
     rig.control.select("notes.txt");
     rig.control.play();
     EXPECT_EQ(rig.control.message(), "Unknow file extension");
+}
+
+// "Audio properties": the default device first, positions as identifiers,
+// minutes shown and seconds stored.
+TEST(AudioSetup, PositionsMinutesAndSave) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("sondrel.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Audio]\nInDevice=3\nMode=7\n");
+    }
+    FakeAudioEngine engine;
+    engine.inputs = {"A", "B", "C"};
+    ScriptedPrompt prompt;
+    SettingsStore store(ini);
+    AudioSetup setup(engine, store, prompt);
+    EXPECT_EQ(setup.inputs(), (QStringList{"Wave Mapper", "A", "B", "C"}));
+    EXPECT_EQ(setup.in_position, 3);
+    EXPECT_EQ(setup.max_minutes, 5) << "the default 300 s";
+    setup.apply();
+    EXPECT_EQ(engine.input_id, 2);
+    EXPECT_EQ(engine.output_id, -1);
+
+    setup.open_volume_control(false); // "Wave Mapper": nothing
+    EXPECT_TRUE(prompt.dialogs.isEmpty());
+
+    setup.max_minutes = 15;
+    setup.in_position = 0;
+    ASSERT_TRUE(setup.save());
+    EXPECT_EQ(engine.input_id, -1);
+    const SettingsStore again(ini);
+    EXPECT_EQ(again.settings().max_rec_time, "900");
+    EXPECT_EQ(again.settings().in_device, 0);
+    EXPECT_EQ(again.settings().audio_mode, "7") << "written back unchanged";
 }
 
 } // namespace

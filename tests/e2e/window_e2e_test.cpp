@@ -1,6 +1,7 @@
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
 #include "app/sondrel_app.h"
+#include "audio/qt_audio_engine.h"
 #include "channels/channel_transfer.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
@@ -11,18 +12,22 @@
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -683,6 +688,61 @@ TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
         EXPECT_EQ(grid_rows(grid), read);
         b.close_and_wait();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The panel's mute reaches the audio monitor; every control of the Audio
+// page has a name a screen reader can say; Setup lists the default device
+// first and Quit leaves it.
+TEST(AudioPage, MuteSetupAndNames) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.start(false);
+    QtAudioEngine& engine = b.app->audio_engine();
+    EXPECT_FALSE(engine.monitor_muted());
+    b.click("btn_MEMO");
+    EXPECT_TRUE(engine.monitor_muted());
+    b.click("btn_MEMO");
+    EXPECT_FALSE(engine.monitor_muted());
+
+    TForm1& w = b.app->window();
+    w.show_page(7);
+    auto* page = w.findChild<QWidget*>("Pager_audio");
+    ASSERT_NE(page, nullptr);
+    int named = 0;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        const bool scroll_bar = qobject_cast<QScrollBar*>(control); // a list's own
+        if (scroll_bar ||
+            (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QAbstractSlider*>(control) &&
+             !qobject_cast<QProgressBar*>(control) && !qobject_cast<QListWidget*>(control))) {
+            continue;
+        }
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, 14);
+    EXPECT_FALSE(w.findChild<QPushButton*>("btn_AudioStop")->isEnabled());
+
+    QStringList inputs;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), "form_audio");
+        EXPECT_EQ(dialog->windowTitle(), "Audio properties");
+        auto* list = dialog->findChild<QComboBox*>("ComboBox_WaveIn");
+        for (int i = 0; i < list->count(); ++i) {
+            inputs.append(list->itemText(i));
+        }
+        dialog->findChild<QPushButton*>("btn_QuitAudio")->click();
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("btn_AudioSetup"), Qt::LeftButton);
+    ASSERT_FALSE(inputs.isEmpty());
+    EXPECT_EQ(inputs.first(), "Wave Mapper");
+    b.close_and_wait();
 }
 
 } // namespace
