@@ -7,6 +7,7 @@
 // the monitor path.
 #include "audio/qt_audio_engine.h"
 #include "audio/wav_file.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,18 +21,6 @@
 #include <vector>
 
 namespace {
-double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void run_events_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 long resident_kib() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {

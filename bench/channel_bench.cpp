@@ -6,6 +6,7 @@
 // transfers beside the sum of their specified waits and the link's pacing.
 // CPU is this process's user and system time over the transfer.
 #include "app/sondrel_app.h"
+#include "bench_support.h"
 #include "channels/channel_transfer.h"
 #include "receiver/receiver_link.h"
 #include "settings/ini_file.h"
@@ -27,18 +28,6 @@
 namespace {
 constexpr int kBaud = 4800;
 constexpr int kChannels = 199;
-
-double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void run_events_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Result {
     double seconds = -1;

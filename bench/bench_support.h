@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QTimer>
+#include <sys/resource.h>
+
+// This process's user and system time so far, in seconds.
+inline double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Lets the event loop run for that long.
+inline void run_events_for(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
