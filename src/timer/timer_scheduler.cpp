@@ -1,0 +1,232 @@
+#include "timer/timer_scheduler.h"
+
+#include "common/clock.h"
+#include "common/prompt.h"
+#include "receiver/command_set.h"
+#include "receiver/radio_commands.h"
+#include "receiver/receiver_display.h"
+#include "receiver/receiver_link.h"
+#include "receiver/receiver_options.h"
+#include "receiver/smeter.h"
+#include "stations/list_model.h"
+#include "stations/station_lists.h"
+#include "stations/station_tuner.h"
+
+TimerScheduler::TimerScheduler(PanelContext context, StationLists& lists, const Clock& clock,
+                               Actions actions, QObject* parent)
+    : QObject(parent), c_(context), lists_(lists), clock_(clock), actions_(std::move(actions)) {
+    stop_watch_.setInterval(stop_period_ms);
+    connect(&start_watch_, &QTimer::timeout, this, &TimerScheduler::start_tick);
+    connect(&stop_watch_, &QTimer::timeout, this, &TimerScheduler::stop_tick);
+}
+
+void TimerScheduler::set_periods(int start_ms, int stop_ms, int first_ms) {
+    start_period_ms_ = start_ms;
+    first_tick_ms_ = first_ms;
+    stop_watch_.setInterval(stop_ms);
+}
+
+int TimerScheduler::now() const {
+    const QTime t = clock_.now_local().time();
+    return t.hour() * 100 + t.minute();
+}
+
+QString TimerScheduler::run() {
+    lists_.reopen(ListLayout::Id::Timer);
+    const QString skipped = find_next_event();
+    state_ = State::Waiting;
+    timer_text_ = QStringLiteral("Timer Wait");
+    start_watch_.start(first_tick_ms_);
+    c_.display.clear_station_labels();
+    emit changed();
+    return skipped;
+}
+
+void TimerScheduler::stop() {
+    state_ = State::Stopped;
+    start_watch_.stop();
+    stop_watch_.stop();
+    timer_text_.clear();
+    event_text_.clear();
+    emit changed();
+}
+
+// The search over the table as it now is; the awaited event's fields are
+// kept with it, since the table may change while the scheduler waits.
+QString TimerScheduler::find_next_event() {
+    const ListModel& list = lists_.list(ListLayout::Id::Timer);
+    QVector<timer_search::Row> rows;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        rows.append({list.text(r, QStringLiteral("start")), list.text(r, QStringLiteral("stop"))});
+    }
+    const timer_search::Found found = timer_search::find_next_event(rows, now());
+    event_row_ = found.row;
+    next_start_ = found.start;
+    next_stop_ = found.stop;
+    if (found.row >= 0) {
+        const auto text = [&](const char* column) {
+            return list.text(found.row, QLatin1String(column));
+        };
+        next_ = Event{text("start"),   text("stop"),   text("frequenza"), text("stazione"),
+                      text("decoder"), text("modo"),   text("bwidth"),    text("atten"),
+                      text("agc"),     text("relais"), text("radio")};
+    }
+    QStringList skipped;
+    for (int r : found.skipped) {
+        skipped.append(
+            QStringLiteral("\"%1\"-\"%2\" (%3)")
+                .arg(rows[r].start, rows[r].stop, list.text(r, QStringLiteral("stazione"))));
+    }
+    return skipped.join(QStringLiteral(", "));
+}
+
+QString TimerScheduler::relay_and_radio(const Event& e) const {
+    QString text;
+    if (e.relais == QLatin1String("ON") || e.relais == QLatin1String("OFF") ||
+        e.relais == QLatin1String("SQL")) {
+        text = QStringLiteral("Relais = ") + e.relais;
+    }
+    if (e.radio == QLatin1String("ON") || e.radio == QLatin1String("OFF")) {
+        text += QStringLiteral(" / Radio = ") + e.radio;
+    }
+    return text;
+}
+
+void TimerScheduler::start_tick() {
+    start_watch_.setInterval(start_period_ms_);
+    if (event_row_ < 0) {
+        event_text_ = QStringLiteral("No timed event");
+        emit changed();
+        return;
+    }
+    event_text_ = QStringLiteral("Next event at %1  ( %2  @  %3 KHz    %4 )")
+                      .arg(timer_search::hhmm_text(next_start_), next_.station, next_.frequency,
+                           relay_and_radio(next_));
+    emit changed();
+    if (now() == next_start_) {
+        start_event();
+    }
+}
+
+void TimerScheduler::start_event() {
+    stop_watch_.start();
+    start_watch_.stop();
+    state_ = State::Executing;
+    timer_text_ = QStringLiteral("Timer ON");
+    const Event e = next_;
+    event_text_ = QStringLiteral("Executing  %1  @  %2 KHz   %3")
+                      .arg(e.station, e.frequency, relay_and_radio(e));
+    if (e.radio == QLatin1String("ON")) {
+        for (const char* command : {"H1", "T1", "U00"}) {
+            c_.link.manda_comandi_radio(QLatin1String(command));
+        }
+    } else if (e.radio == QLatin1String("OFF")) {
+        for (const char* command : {"H1", "U00", "T0"}) {
+            c_.link.manda_comandi_radio(QLatin1String(command));
+        }
+    }
+    send_relay(e.relais);
+    c_.link.wait(settle_ms);
+    c_.link.then([this, e] {
+        c_.smeter.stop();
+        tune(e);
+        if (c_.options.is_535()) {
+            c_.smeter.resume_after_queue();
+        }
+        if (e.decoder == QLatin1String("Audio-Recorder")) {
+            c_.link.then([this] {
+                if (actions_.recorder_stop) {
+                    actions_.recorder_stop();
+                }
+            });
+            c_.link.wait(recorder_gap_ms);
+            c_.link.then([this] {
+                if (actions_.recorder_record) {
+                    actions_.recorder_record();
+                }
+            });
+        } else if (!e.decoder.isEmpty()) {
+            c_.link.wait(decoder_wait_ms);
+            c_.link.then([this, file = e.decoder] {
+                if (actions_.decoder_start) {
+                    actions_.decoder_start(file);
+                }
+            });
+        }
+    });
+    emit changed();
+}
+
+// The event's receiver settings; a text outside a setting's vocabulary
+// sends nothing for that setting.
+void TimerScheduler::tune(const Event& e) {
+    QStringList commands;
+    const auto add = [&commands](const char* letter, std::optional<int> code) {
+        if (code) {
+            commands.append(QLatin1String(letter) + QString::number(*code));
+        }
+    };
+    const auto mode = command_set::mode_code(e.mode);
+    add("D", mode);
+    add("G", command_set::agc_code(e.agc));
+    add("B", command_set::bandwidth_code(e.bandwidth, c_.options));
+    add("A", command_set::attenuator_code(e.attenuator));
+    const QString digits = StationTuner::frequency_digits(e.frequency, c_.options.is_525());
+    if (digits.isEmpty()) {
+        c_.prompt.beep();
+    } else {
+        commands.append(QStringLiteral("F") + digits);
+    }
+    add("D", mode);
+    for (const QString& command : commands) {
+        c_.link.manda_comandi_radio(command);
+    }
+    c_.commands.request_status();
+}
+
+void TimerScheduler::stop_tick() {
+    if (now() != next_stop_) {
+        return;
+    }
+    state_ = State::Waiting;
+    timer_text_ = QStringLiteral("Timer Wait");
+    find_next_event();
+    stop_watch_.stop();
+    start_watch_.start(first_tick_ms_);
+    if (actions_.recorder_stop) {
+        actions_.recorder_stop();
+    }
+    relay_off();
+    if (actions_.decoder_stop) {
+        actions_.decoder_stop();
+    }
+    emit changed();
+}
+
+void TimerScheduler::send_relay(const QString& relais) {
+    if (relais == QLatin1String("ON")) {
+        relay_on();
+    } else if (relais == QLatin1String("OFF")) {
+        relay_off();
+    } else if (relais == QLatin1String("SQL")) {
+        relay_sql();
+    }
+}
+
+void TimerScheduler::relay_on() {
+    relay_ = {false, false, true};
+    c_.link.manda_comandi_radio(QStringLiteral("O1"));
+    emit changed();
+}
+
+void TimerScheduler::relay_sql() {
+    relay_ = {false, false, true};
+    c_.link.manda_comandi_radio(QStringLiteral("U02"));
+    emit changed();
+}
+
+void TimerScheduler::relay_off() {
+    relay_ = {true, true, false};
+    c_.link.manda_comandi_radio(QStringLiteral("O0"));
+    emit changed();
+}

@@ -1,0 +1,123 @@
+#include "../stations/station_fixture.h"
+#include "support/wait.h"
+#include "timer/timer_scheduler.h"
+
+#include <QSqlError>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SchedulerRig : StationFixture {
+    SchedulerRig() : StationFixture("535") {
+        scheduler.set_periods(10, 10, 5);
+        link.set_pacing_ms(1);
+    }
+    void add_timer(const char* start, const char* stop, const char* station, const char* mode,
+                   const char* relais, const char* radio, const char* decoder) {
+        QSqlQuery q(database.station());
+        q.prepare("INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, decoder, modo, "
+                  "bwidth, atten, agc, relais, radio) VALUES (?,?,'9420.000',?,'',?,?,'NARR','OFF',"
+                  "'FAST',?,?)");
+        for (const char* v : {start, stop, station, decoder, mode, relais, radio}) {
+            q.addBindValue(QString::fromLatin1(v));
+        }
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    // The clock at that minute, the watchers given time to look, and what
+    // was sent meanwhile (S-meter queries left out).
+    QStringList at(const char* hhmm) {
+        clock.local.setTime(QTime::fromString(QString::fromLatin1(hhmm), "HH:mm").addSecs(7));
+        run_events_for(60);
+        wait_until([this] { return link.is_idle(); }, 3000);
+        QStringList sent = channel.lines().mid(taken);
+        taken = channel.lines().size();
+        sent.removeAll("M");
+        return sent;
+    }
+
+    QStringList actions;
+    TimerScheduler scheduler{
+        context, lists, clock,
+        TimerScheduler::Actions{[this] { actions.append("recorder stop"); },
+                                [this] { actions.append("recorder record"); },
+                                [this](const QString& f) { actions.append("decoder start " + f); },
+                                [this] { actions.append("decoder stop"); }}};
+    qsizetype taken = 0;
+};
+
+// A scripted day: what the receiver gets and what is started, minute by
+// minute, across midnight.
+TEST(TimerScheduler, ADayOfEvents) {
+    SchedulerRig rig;
+    rig.add_timer("08:00", "08:02", "Radio A", "AM", "ON", "ON", "Audio-Recorder");
+    rig.add_timer("08:01", "08:03", "Inside A", "AM", "OFF", "NONE", "");
+    rig.add_timer("09:00", "09:01", "Decoded", "XYZ", "SQL", "NONE", "fax.ip");
+    rig.add_timer("23:30", "00:10", "Night", "E-USB", "OFF", "OFF", "");
+    rig.add_timer("00:00", "00:00", "Not timed", "AM", "OFF", "NONE", "");
+    rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(7, 59));
+    EXPECT_EQ(rig.scheduler.run(), "");
+    EXPECT_EQ(rig.at("07:59"), QStringList{});
+    EXPECT_EQ(rig.scheduler.timer_text(), "Timer Wait");
+    EXPECT_EQ(rig.scheduler.event_text(),
+              "Next event at 08:00  ( Radio A  @  9420.000 KHz    Relais = ON / Radio = ON )");
+
+    const struct {
+        const char* minute;
+        QStringList sent;
+        QStringList actions;
+        TimerScheduler::State state;
+    } day[] = {
+        {"08:00",
+         {"H1", "T1", "U00", "O1", "D4", "G1", "B2", "A0", "F09420000", "D4", "I"},
+         {"recorder stop", "recorder record"},
+         TimerScheduler::State::Executing},
+        {"08:01", {}, {}, TimerScheduler::State::Executing}, // inside A's window: not started
+        {"08:02", {"O0"}, {"recorder stop", "decoder stop"}, TimerScheduler::State::Waiting},
+        {"08:03", {}, {}, TimerScheduler::State::Waiting},
+        {"09:00", // an unknown mode sends no mode command
+         {"U02", "G1", "B2", "A0", "F09420000", "I"},
+         {"decoder start fax.ip"},
+         TimerScheduler::State::Executing},
+        {"09:01", {"O0"}, {"recorder stop", "decoder stop"}, TimerScheduler::State::Waiting},
+        {"23:30",
+         {"H1", "U00", "T0", "O0", "D7", "G1", "B2", "A0", "F09420000", "D7", "I"},
+         {},
+         TimerScheduler::State::Executing},
+        {"23:59", {}, {}, TimerScheduler::State::Executing},
+        {"00:10", {"O0"}, {"recorder stop", "decoder stop"}, TimerScheduler::State::Waiting},
+        {"08:00", // the next day begins again
+         {"H1", "T1", "U00", "O1", "D4", "G1", "B2", "A0", "F09420000", "D4", "I"},
+         {"recorder stop", "recorder record"},
+         TimerScheduler::State::Executing},
+    };
+    for (const auto& m : day) {
+        rig.actions.clear();
+        EXPECT_EQ(rig.at(m.minute), m.sent) << m.minute;
+        EXPECT_EQ(rig.actions, m.actions) << m.minute;
+        EXPECT_EQ(rig.scheduler.state(), m.state) << m.minute;
+    }
+    EXPECT_EQ(rig.scheduler.relay(), (TimerScheduler::RelayButtons{false, false, true}));
+
+    // Stop sends nothing and leaves the running event's relay as it is.
+    rig.scheduler.stop();
+    EXPECT_EQ(rig.at("08:02"), QStringList{});
+    EXPECT_EQ(rig.scheduler.timer_text(), "");
+    EXPECT_EQ(rig.scheduler.relay(), (TimerScheduler::RelayButtons{false, false, true}));
+}
+
+// Nothing to await: said, and nothing runs at 23:59; rows that are not times
+// are named by Run.
+TEST(TimerScheduler, NoEventAndBadRows) {
+    SchedulerRig rig;
+    rig.add_timer("00:00", "00:00", "Not timed", "AM", "OFF", "NONE", "");
+    rig.add_timer("25:00", "26:00", "Broken", "AM", "OFF", "NONE", "");
+    rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(23, 58));
+    EXPECT_EQ(rig.scheduler.run(), "\"25:00\"-\"26:00\" (Broken)");
+    rig.at("23:58");
+    EXPECT_EQ(rig.scheduler.event_text(), "No timed event");
+    EXPECT_EQ(rig.at("23:59"), QStringList{});
+    EXPECT_EQ(rig.scheduler.state(), TimerScheduler::State::Waiting);
+    EXPECT_TRUE(rig.actions.isEmpty());
+}
+
+} // namespace
