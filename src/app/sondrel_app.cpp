@@ -22,6 +22,7 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "stations/database_maintenance.h"
+#include "stations/list_model.h"
 #include "stations/logbook.h"
 #include "stations/preferred_list.h"
 #include "stations/search_filter.h"
@@ -35,6 +36,9 @@
 #include "stations/ui/preferred_page.h"
 #include "stations/ui/search_dialog.h"
 #include "stations/ui/stations_page.h"
+#include "timer/timer_editor.h"
+#include "timer/timer_scheduler.h"
+#include "timer/ui/timer_page.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +93,9 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                             folder_.file(QStringLiteral("AudioRec")));
     audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
     audio_setup_->apply();
+    scheduler_ = std::make_unique<TimerScheduler>(
+        panel_->context, *lists_, clock_,
+        TimerScheduler::Actions{[this] { audio_->stop(); }, [this] { audio_->record(); }, {}, {}});
     // The panel's mute button, and the NRD-525 channel transfers, mute the monitor.
     panel_->monitor.on_change = [this](bool passing) {
         audio_engine_->set_monitor_muted(!passing);
@@ -153,6 +160,19 @@ void SondrelApp::build_pages() {
         new ChannelsPage(*lists_, *transfer_, *recall_, make_channel_editor, *prompt_);
     window_->install_page(4, logbook_page);
     window_->install_page(2, channels_page);
+    TimerPage::Hooks timer_hooks;
+    timer_hooks.make_editor = [this] {
+        return std::make_unique<TimerEditor>(*lists_, folder_.file(QStringLiteral("IPFiles")));
+    };
+    timer_hooks.radio_on = [this] { panel_->controls.radio_on(); };
+    timer_hooks.radio_off = [this] { panel_->controls.radio_off(); };
+    auto* timer_page = new TimerPage(*scheduler_, *lists_, *prompt_, timer_hooks);
+    window_->install_page(3, timer_page);
+    connect(timer_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
+    connect(scheduler_.get(), &TimerScheduler::changed, this,
+            [this] { window_->front_panel().set_timer_text(scheduler_->timer_text()); });
+    connect(stations_page, &StationsPage::to_timer_requested, this, &SondrelApp::to_timer);
+
     const Settings& s = settings_.settings();
     audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);
     window_->install_page(7, audio_page_);
@@ -196,6 +216,36 @@ void SondrelApp::build_pages() {
         dialog.exec();
         station_list_->no_filter();
     });
+}
+
+// "To Timer": an untimed event made from the selected station.
+void SondrelApp::to_timer() {
+    const int row = station_list_->current_row();
+    const ListModel& stations = lists_->list(ListLayout::Id::Stations);
+    if (row < 0 || row >= stations.rowCount()) {
+        prompt_->beep();
+        return;
+    }
+    TaskDialog ask;
+    ask.icon = PromptIcon::Information;
+    ask.instruction = QStringLiteral("Insert %1 to the timer list?")
+                          .arg(stations.text(row, QStringLiteral("Stazione")));
+    ask.content = QStringLiteral("(Frequency : %1 KHz )")
+                      .arg(stations.value(row, QStringLiteral("Frequenza")).toString());
+    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    ask.default_button = 0;
+    if (prompt_->task(ask) != 0) {
+        return;
+    }
+    QString error;
+    if (TimerEditor::add_from_station(*lists_, row, &error)) {
+        prompt_->task(message(PromptIcon::Information,
+                              QStringLiteral("Station succesfully copied to Timer list"),
+                              QString()));
+    } else {
+        prompt_->task(
+            message(PromptIcon::Error, QStringLiteral("The station was not copied"), error));
+    }
 }
 
 void SondrelApp::open_data() {

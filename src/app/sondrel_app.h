@@ -12,6 +12,7 @@
 #include <memory>
 
 class AnswerDispatcher;
+class TimerScheduler;
 class AudioControl;
 class AudioPage;
 class AudioSetup;
@@ -71,6 +72,7 @@ public:
     BandTable& bands() { return bands_; }
     ChannelTransfer& channel_transfer() { return *transfer_; }
     AudioControl& audio() { return *audio_; }
+    TimerScheduler& scheduler() { return *scheduler_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -82,6 +84,7 @@ private:
     void shutdown();
     void open_data();
     void build_pages();
+    void to_timer();
 
     bool started_ = false;
     bool opening_ = false;
@@ -118,5 +121,6 @@ private:
     std::unique_ptr<AudioControl> audio_;
     std::unique_ptr<AudioSetup> audio_setup_;
     AudioPage* audio_page_ = nullptr;
+    std::unique_ptr<TimerScheduler> scheduler_;
     std::unique_ptr<TForm1> window_;
 };

@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -742,6 +743,66 @@ TEST(AudioPage, MuteSetupAndNames) {
     QTest::mouseClick(w.findChild<QPushButton*>("btn_AudioSetup"), Qt::LeftButton);
     ASSERT_FALSE(inputs.isEmpty());
     EXPECT_EQ(inputs.first(), "Wave Mapper");
+    b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// "To Timer" on a station, the event edited on the Timer page, Run and Stop
+// with the panel's timer line.
+TEST(TimerPage, ToTimerEditRunAndStop) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");
+    QTableView* stations = b.start_on_the_station_list();
+    ASSERT_NE(stations, nullptr);
+    TForm1& w = b.app->window();
+    stations->selectRow(0);
+    QStringList said;
+    press_on_next_box("Yes", &said);
+    QTimer::singleShot(600, [&said] { // "Station succesfully copied to Timer list"
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said.append(box->text());
+            box->accept();
+        }
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("btn_2_timer"), Qt::LeftButton);
+    EXPECT_EQ(said, (QStringList{"Insert RAI Radio 1 to the timer list?",
+                                 "Station succesfully copied to Timer list"}));
+
+    w.show_page(3);
+    auto* grid = w.findChild<QTableView*>("DBGrid3");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "00:00");
+    grid->selectRow(0);
+    QTimer::singleShot(300, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Edit Timer  > RAI Radio 1  7205.000 kHz");
+        dialog->findChild<QTimeEdit*>("e_start")->setTime(QTime(23, 58));
+        EXPECT_EQ(dialog->findChild<QTimeEdit*>("e_stop")->time(), QTime(23, 59));
+        dialog->findChild<QPushButton*>("btn_SaveTimer")->click();
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("btn_EditTimer"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "23:58");
+
+    QTest::mouseClick(w.findChild<QPushButton*>("btn_timerON"), Qt::LeftButton);
+    EXPECT_EQ(b.label("lbl_timer"), "Timer Wait");
+    EXPECT_FALSE(w.findChild<QPushButton*>("btn_timerON")->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("btn_EditTimer")->isEnabled());
+    // (In the minute 23:58 itself the event is not awaited.)
+    const QString awaited = QTime::currentTime().toString("HH:mm") == "23:58"
+                                ? "No timed event"
+                                : "Next event at 23:58  ( RAI Radio 1  @  7205.000 KHz    "
+                                  "Relais = OFF )";
+    EXPECT_TRUE(wait_until([&] { return b.label("lbl_event") == awaited; }))
+        << b.label("lbl_event").toStdString();
+    QTest::mouseClick(w.findChild<QPushButton*>("btn_TimerOff"), Qt::LeftButton);
+    EXPECT_EQ(b.label("lbl_timer"), "");
+    EXPECT_EQ(b.label("lbl_info2"), "Hoka connection");
+    EXPECT_TRUE(w.findChild<QPushButton*>("btn_EditTimer")->isEnabled());
     b.close_and_wait();
 }
 

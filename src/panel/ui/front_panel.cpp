@@ -82,6 +82,10 @@ FrontPanel::FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
     connect(&display_, &ReceiverDisplay::state_changed, this, &FrontPanel::show_state);
 }
 
+void FrontPanel::set_timer_text(const QString& text) {
+    timer_->setText(text);
+}
+
 QLabel* FrontPanel::make_label(const char* name, const QRect& geometry, Text style,
                                Qt::Alignment align, const QColor& colour) {
     auto* l = new QLabel(this);
@@ -128,6 +132,8 @@ void FrontPanel::build_displays() {
     labels_[int(Field::Channel)] = channel_;
     make_label("lbl_ch_caption", {300, 20, 30, 14}, Text::Small, Qt::AlignLeft, kCaption)
         ->setText(QStringLiteral("CH"));
+    timer_ = make_label("lbl_timer", {22, 12, 120, 13}, Text::Small, Qt::AlignLeft,
+                        QColor(0xe0, 0x30, 0x30));
 
     labels_[int(Field::StationName)] =
         make_label("lbl_nome_stazione", {22, 76, 300, 17}, Text::Large,

@@ -29,6 +29,10 @@ public:
 
     FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535, QWidget* parent = nullptr);
 
+    // The scheduler's state in the display's corner: "Timer Wait", "Timer ON"
+    // or nothing.
+    void set_timer_text(const QString& text);
+
 signals:
     // A double click on the panel's face, where the title bar is out of reach.
     void face_double_clicked();
@@ -44,6 +48,7 @@ protected:
 
 private:
     void build_displays();
+    QLabel* timer_ = nullptr;
     void build_setting_buttons();
     void build_tuning_buttons();
     void build_mode_buttons(bool is_535);

@@ -29,6 +29,8 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
     connect(&logic_, &StationList::filter_state_changed, no_filter, &QPushButton::setEnabled);
     connect(tool("btn_to_log", QStringLiteral("To Log")), &QPushButton::clicked, this,
             &StationsPage::to_log_requested);
+    connect(tool("btn_2_timer", QStringLiteral("To Timer")), &QPushButton::clicked, this,
+            &StationsPage::to_timer_requested);
     connect(tool("btn_to_pref", QStringLiteral("To Pref")), &QPushButton::clicked, this,
             [this] { preferred_.copy_from_stations(logic_.current_row()); });
     connect(tool("btn_database", QStringLiteral("Database")), &QPushButton::clicked, this, [this] {

@@ -30,6 +30,7 @@ public:
 
 signals:
     void to_log_requested();
+    void to_timer_requested();
     void database_requested();
 
 private:
