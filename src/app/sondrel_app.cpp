@@ -10,6 +10,7 @@
 #include "channels/channel_transfer.h"
 #include "channels/ui/channels_page.h"
 #include "common/ui/widget_prompt.h"
+#include "decoder/decoder_link.h"
 #include "panel/apply_settings.h"
 #include "panel/panel_logic.h"
 #include "panel/receiver_session.h"
@@ -93,9 +94,15 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                             folder_.file(QStringLiteral("AudioRec")));
     audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
     audio_setup_->apply();
+    decoder_ =
+        std::make_unique<DecoderLink>(*prompt_, *log_, folder_.file(QStringLiteral("IPFiles")));
+    decoder_->set_server(settings_.settings().ip_addr,
+                         quint16(settings_.settings().decoder_port()));
     scheduler_ = std::make_unique<TimerScheduler>(
         panel_->context, *lists_, clock_,
-        TimerScheduler::Actions{[this] { audio_->stop(); }, [this] { audio_->record(); }, {}, {}});
+        TimerScheduler::Actions{[this] { audio_->stop(); }, [this] { audio_->record(); },
+                                [this](const QString& file) { decoder_->start(file); },
+                                [this] { decoder_->stop(); }});
     // The panel's mute button, and the NRD-525 channel transfers, mute the monitor.
     panel_->monitor.on_change = [this](bool passing) {
         audio_engine_->set_monitor_muted(!passing);
@@ -164,6 +171,8 @@ void SondrelApp::build_pages() {
     timer_hooks.make_editor = [this] {
         return std::make_unique<TimerEditor>(*lists_, folder_.file(QStringLiteral("IPFiles")));
     };
+    timer_hooks.decoder_start = [this](const QString& file) { decoder_->start(file); };
+    timer_hooks.decoder_stop = [this] { decoder_->stop(); };
     timer_hooks.radio_on = [this] { panel_->controls.radio_on(); };
     timer_hooks.radio_off = [this] { panel_->controls.radio_off(); };
     auto* timer_page = new TimerPage(*scheduler_, *lists_, *prompt_, timer_hooks);
@@ -172,6 +181,9 @@ void SondrelApp::build_pages() {
     connect(scheduler_.get(), &TimerScheduler::changed, this,
             [this] { window_->front_panel().set_timer_text(scheduler_->timer_text()); });
     connect(stations_page, &StationsPage::to_timer_requested, this, &SondrelApp::to_timer);
+    connect(decoder_.get(), &DecoderLink::answered, timer_page, &TimerPage::show_answer);
+    connect(decoder_.get(), &DecoderLink::connection_changed, timer_page,
+            &TimerPage::show_connection);
 
     const Settings& s = settings_.settings();
     audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);

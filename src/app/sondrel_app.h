@@ -12,6 +12,7 @@
 #include <memory>
 
 class AnswerDispatcher;
+class DecoderLink;
 class TimerScheduler;
 class AudioControl;
 class AudioPage;
@@ -73,6 +74,7 @@ public:
     ChannelTransfer& channel_transfer() { return *transfer_; }
     AudioControl& audio() { return *audio_; }
     TimerScheduler& scheduler() { return *scheduler_; }
+    DecoderLink& decoder() { return *decoder_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<AudioControl> audio_;
     std::unique_ptr<AudioSetup> audio_setup_;
     AudioPage* audio_page_ = nullptr;
+    std::unique_ptr<DecoderLink> decoder_;
     std::unique_ptr<TimerScheduler> scheduler_;
     std::unique_ptr<TForm1> window_;
 };

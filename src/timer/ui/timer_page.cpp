@@ -95,6 +95,14 @@ void TimerPage::set_decoder_lines(const QString& answer, const QString& connecti
     info2_->setText(connection);
 }
 
+void TimerPage::show_answer(const QString& answer) {
+    info_->setText(answer);
+}
+
+void TimerPage::show_connection(const QString& connection) {
+    info2_->setText(connection);
+}
+
 void TimerPage::run() {
     const QString skipped = scheduler_.run();
     if (!skipped.isEmpty()) {

@@ -35,6 +35,8 @@ public:
     // The decoder's lines: its last answer (lbl_info) and its connection
     // (lbl_info2).
     void set_decoder_lines(const QString& answer, const QString& connection);
+    void show_answer(const QString& answer);
+    void show_connection(const QString& connection);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
