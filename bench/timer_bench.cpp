@@ -7,7 +7,7 @@
 // then the CPU of the scheduler waiting.
 #include "bench_support.h"
 #include "common/clock.h"
-#include "common/prompt.h"
+#include "common/stream_prompt.h"
 #include "nrdsim/pty_host.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
@@ -29,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -41,18 +42,6 @@ public:
     QDateTime local{QDate(2026, 12, 13), QTime(0, 30)};
 };
 
-class QuietPrompt final : public Prompt {
-public:
-    int task(const TaskDialog& d) override { return d.default_button; }
-    void beep() override {}
-    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-
-protected:
-    QString choose_save_file(const QString&, const QString&, const QString&,
-                             const QString&) override {
-        return {};
-    }
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +64,8 @@ int main(int argc, char** argv) {
         }
     });
     BenchClock clock;
-    QuietPrompt prompt;
+    QTextStream err(stderr);
+    StreamPrompt prompt(err, QStringLiteral("timer_bench"));
     RadioStatus status;
     ReceiverOptions options;
     options.model = QStringLiteral("535");

@@ -27,46 +27,36 @@ const QString kInsert = QStringLiteral(
     "INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, modo, agc, bwidth, atten, "
     "relais, radio) VALUES ('00:00', '00:00', ?, ?, ?, ?, ?, ?, ?, 'OFF', 'NONE')");
 
-// The seven fields a new event takes from its source row.
-QVariantList source_fields(const ListModel& list, int row, const char* const (&columns)[7]) {
+// A new, untimed event from a row of the station list or the timer list:
+// the frequency, station texts and receiver settings of the row (the lists
+// find their columns in any case).
+bool insert_event(StationLists& lists, ListLayout::Id source, int row, const QString& none,
+                  QString* error) {
+    const ListModel& list = lists.list(source);
+    if (row < 0 || row >= list.rowCount()) {
+        *error = none;
+        return false;
+    }
     QVariantList values;
-    for (const char* column : columns) {
+    for (const char* column : {"frequenza", "stazione", "call", "modo", "agc", "bwidth", "atten"}) {
         values.append(list.text(row, QLatin1String(column)));
     }
-    return values;
+    if (!exec(lists.database().station(), kInsert, values, error)) {
+        return false;
+    }
+    lists.reopen(ListLayout::Id::Timer);
+    return true;
 }
 } // namespace
 
 bool TimerEditor::add_from_station(StationLists& lists, int station_row, QString* error) {
-    const ListModel& stations = lists.list(ListLayout::Id::Stations);
-    if (station_row < 0 || station_row >= stations.rowCount()) {
-        *error = QStringLiteral("No station is selected.");
-        return false;
-    }
-    const char* const columns[7] = {"Frequenza", "Stazione", "Call", "Modo",
-                                    "AGC",       "BWidth",   "Atten"};
-    if (!exec(lists.database().station(), kInsert, source_fields(stations, station_row, columns),
-              error)) {
-        return false;
-    }
-    lists.reopen(ListLayout::Id::Timer);
-    return true;
+    return insert_event(lists, ListLayout::Id::Stations, station_row,
+                        QStringLiteral("No station is selected."), error);
 }
 
 bool TimerEditor::copy_event(StationLists& lists, int timer_row, QString* error) {
-    const ListModel& timers = lists.list(ListLayout::Id::Timer);
-    if (timer_row < 0 || timer_row >= timers.rowCount()) {
-        *error = QStringLiteral("No event is selected.");
-        return false;
-    }
-    const char* const columns[7] = {"frequenza", "stazione", "call", "modo",
-                                    "agc",       "bwidth",   "atten"};
-    if (!exec(lists.database().station(), kInsert, source_fields(timers, timer_row, columns),
-              error)) {
-        return false;
-    }
-    lists.reopen(ListLayout::Id::Timer);
-    return true;
+    return insert_event(lists, ListLayout::Id::Timer, timer_row,
+                        QStringLiteral("No event is selected."), error);
 }
 
 bool TimerEditor::remove(StationLists& lists, int timer_row, QString* error) {
