@@ -1,0 +1,119 @@
+#include "cluster/cluster_client.h"
+#include "support/wait.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char IAC = char(255), DO = char(253), WILL = char(251), SB = char(250), SE = char(240);
+constexpr char TTYPE = char(24), ECHO_OPT = char(1), SEND = char(1), IS = char(0);
+
+// A cluster node on loopback: it writes what the test gives it and keeps
+// everything the client sends.
+struct FakeNode {
+    FakeNode() {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this] { got += peer->readAll(); });
+        });
+    }
+    void say(const QByteArray& bytes) {
+        peer->write(bytes);
+        peer->flush();
+    }
+    quint16 port() const { return server.serverPort(); }
+    bool got_contains(const QByteArray& bytes) {
+        return wait_until([&] { return got.contains(bytes); }, 3000);
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray got;
+};
+
+struct ClientRig {
+    ClientRig() {
+        QObject::connect(&client, &ClusterClient::spot_received,
+                         [this](const cluster_text::Spot& s) { spots.append(s.dx.trimmed()); });
+        QObject::connect(&client, &ClusterClient::line_received,
+                         [this](const QString& t, cluster_text::Kind k) {
+                             lines.append({t, k});
+                         });
+        client.connect_to({"EA5XX", "s3cret", "127.0.0.1", node.port()});
+        EXPECT_TRUE(wait_until([&] { return node.peer && client.is_connected(); }, 3000));
+    }
+    FakeNode node;
+    ClusterClient client;
+    QStringList spots;
+    QList<std::pair<QString, cluster_text::Kind>> lines;
+};
+
+// Options answered, prompts split across reads answered once each, and a
+// later line with "password:" in it left alone.
+TEST(ClusterClient, LogsInOnlyWhenTheNodeAsks) {
+    ClientRig rig;
+    rig.node.say(QByteArray() + IAC + DO + TTYPE + IAC + WILL + ECHO_OPT);
+    ASSERT_TRUE(rig.node.got_contains(QByteArray() + IAC + WILL + TTYPE));
+    rig.node.say(QByteArray() + IAC + SB + TTYPE + SEND + IAC + SE);
+    ASSERT_TRUE(rig.node.got_contains(QByteArray() + IAC + SB + TTYPE + IS + "dumb" + IAC + SE));
+    EXPECT_TRUE(rig.node.got.contains(QByteArray() + IAC + char(254) + ECHO_OPT)) << "DONT ECHO";
+
+    rig.node.say("Welcome to the node\r\nlog");
+    run_events_for(50);
+    rig.node.say("in: ");
+    ASSERT_TRUE(rig.node.got_contains("EA5XX\r\n"));
+    rig.node.say("pass");
+    run_events_for(50);
+    rig.node.say("word: ");
+    ASSERT_TRUE(rig.node.got_contains("s3cret\r\n"));
+    rig.node.say("\r\nHello EA5XX, this is the node\r\n");
+    rig.node.say("To ALL de G4ABC: my password: is not yours\a\a\r\n");
+    rig.node.say("login: \r\n");
+    run_events_for(200);
+    EXPECT_EQ(rig.node.got.count("EA5XX\r\n"), 1);
+    EXPECT_EQ(rig.node.got.count("s3cret"), 1);
+    ASSERT_FALSE(rig.lines.isEmpty());
+    EXPECT_TRUE(std::any_of(rig.lines.begin(), rig.lines.end(), [](const auto& l) {
+        return l.first == "To ALL de G4ABC: my password: is not yours" &&
+               l.second == cluster_text::Kind::Announcement;
+    }));
+}
+
+// Spots and bulletins in any cut of the stream; a flood without line end and
+// odd bytes are survived; the node's drop is told.
+TEST(ClusterClient, LinesSpotsFloodsAndDrops) {
+    ClientRig rig;
+    rig.node.say("login: ");
+    ASSERT_TRUE(rig.node.got_contains("EA5XX\r\n"));
+    const QByteArray spot =
+        "DX de EA5XX:     14025.0  JA1ABC       CW strong signal              1234Z IN80\r\n";
+    rig.node.say(spot.left(30));
+    run_events_for(30);
+    rig.node.say(spot.mid(30) + spot + "WWV de VE7CC <18>:   SFI=70\a\a\r\n");
+    ASSERT_TRUE(wait_until([&] { return rig.spots.size() == 2; }, 3000));
+    EXPECT_EQ(rig.spots, (QStringList{"JA1ABC", "JA1ABC"}));
+    rig.node.say(QByteArray(1 << 20, 'x'));
+    rig.node.say(QByteArray("\0\xff\xff\x01 odd\r\n", 10));
+    ASSERT_TRUE(wait_until([&] { return rig.lines.size() >= 3; }, 5000));
+    EXPECT_LE(rig.lines.last().first.size(), 300);
+
+    bool dropped = false;
+    QObject::connect(&rig.client, &ClusterClient::disconnected, [&] { dropped = true; });
+    rig.node.peer->disconnectFromHost();
+    EXPECT_TRUE(wait_until([&] { return dropped; }, 3000));
+    rig.client.send_line("dx K1AB 7040.0 test"); // closed: nothing happens
+}
+
+// Disconnect sends "QUIT" and closes half a second later, without waiting.
+TEST(ClusterClient, QuitThenClose) {
+    ClientRig rig;
+    rig.client.send_line("SH/ANN");
+    rig.client.disconnect_from_node();
+    EXPECT_TRUE(rig.client.is_connected());
+    ASSERT_TRUE(rig.node.got_contains("SH/ANN\r\nQUIT\r\n"));
+    EXPECT_TRUE(wait_until([&] { return !rig.client.is_connected(); }, 3000));
+}
+
+} // namespace
