@@ -1,0 +1,50 @@
+#include "cluster/spot_tuning.h"
+#include "support/receiver_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The spots of the examples on both models, as the receiver gets them.
+TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
+    const struct {
+        const char* model;
+        const char* spot;
+        QStringList sent;
+    } cases[] = {
+        {"535", " 14025.0", {"D2", "B1", "F14025000", "I"}},
+        {"525", " 14025.0", {"D2", "B1", "F01402500"}},
+        {"535", "  7040.0", {"D3", "B1", "F07040000", "I"}},
+        {"525", "  7040.0", {"D3", "B1", "F00704000"}},
+        {"535", " 14000.0", {"D3", "B1", "F14000000", "I"}},
+        {"525", " 14000.0", {"D3", "B1", "F01400000"}},
+        {"535", "14025.55", {"D2", "B1", "F14025550", "I"}},
+        {"535", "", {}},
+        {"535", "abc", {}},
+        {"535", "999999.0", {}}, // nine digits of Hz
+    };
+    for (const auto& c : cases) {
+        ReceiverRig rig(c.model);
+        rig.status.channel_mode = true;
+        tune_from_spot(PanelContext{rig.status, rig.options, rig.link, rig.display, rig.commands,
+                                    rig.smeter, rig.prompt, rig.log},
+                       c.spot);
+        ASSERT_TRUE(rig.drain());
+        QStringList sent = rig.channel.lines();
+        sent.removeAll("M");
+        EXPECT_EQ(sent, c.sent) << c.model << " '" << c.spot << "'";
+        EXPECT_EQ(rig.prompt.beeps, c.sent.isEmpty() && QString(c.spot).trimmed().size() ? 1 : 0)
+            << c.spot;
+        EXPECT_EQ(rig.status.channel_mode, c.sent.isEmpty()) << c.spot;
+    }
+    ReceiverRig released("535");
+    released.status.remote = false;
+    tune_from_spot(PanelContext{released.status, released.options, released.link, released.display,
+                                released.commands, released.smeter, released.prompt, released.log},
+                   "7040.0");
+    ASSERT_TRUE(released.drain());
+    EXPECT_EQ(released.channel.lines().first(), "H1");
+    EXPECT_TRUE(released.status.remote);
+}
+
+} // namespace
