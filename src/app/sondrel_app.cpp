@@ -9,6 +9,8 @@
 #include "channels/channel_recall.h"
 #include "channels/channel_transfer.h"
 #include "channels/ui/channels_page.h"
+#include "cluster/cluster_session.h"
+#include "cluster/ui/spotter_page.h"
 #include "common/ui/widget_prompt.h"
 #include "decoder/decoder_link.h"
 #include "panel/apply_settings.h"
@@ -94,6 +96,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                             folder_.file(QStringLiteral("AudioRec")));
     audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
     audio_setup_->apply();
+    cluster_ = std::make_unique<ClusterSession>(panel_->context, *lists_, settings_);
     decoder_ =
         std::make_unique<DecoderLink>(*prompt_, *log_, folder_.file(QStringLiteral("IPFiles")));
     decoder_->set_server(settings_.settings().ip_addr,
@@ -184,6 +187,10 @@ void SondrelApp::build_pages() {
     connect(decoder_.get(), &DecoderLink::answered, timer_page, &TimerPage::show_answer);
     connect(decoder_.get(), &DecoderLink::connection_changed, timer_page,
             &TimerPage::show_connection);
+
+    auto* spotter_page = new SpotterPage(*cluster_, *lists_);
+    window_->install_page(5, spotter_page);
+    connect(spotter_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
 
     const Settings& s = settings_.settings();
     audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);
@@ -309,6 +316,11 @@ void SondrelApp::terminate() {
 
 void SondrelApp::shutdown() {
     const WindowPlacement placement = window_->placement();
+    // An open cluster connection gets its "QUIT" (the close waits its 500 ms
+    // with the receiver's closing sequence).
+    if (cluster_->client().is_connected()) {
+        cluster_->disconnect_from_node();
+    }
     // A running recording ends here with a complete file.
     audio_engine_->close_recorder();
     audio_engine_->close_monitor();

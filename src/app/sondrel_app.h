@@ -12,6 +12,7 @@
 #include <memory>
 
 class AnswerDispatcher;
+class ClusterSession;
 class DecoderLink;
 class TimerScheduler;
 class AudioControl;
@@ -75,6 +76,7 @@ public:
     AudioControl& audio() { return *audio_; }
     TimerScheduler& scheduler() { return *scheduler_; }
     DecoderLink& decoder() { return *decoder_; }
+    ClusterSession& cluster() { return *cluster_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<AudioSetup> audio_setup_;
     AudioPage* audio_page_ = nullptr;
     std::unique_ptr<DecoderLink> decoder_;
+    std::unique_ptr<ClusterSession> cluster_;
     std::unique_ptr<TimerScheduler> scheduler_;
     std::unique_ptr<TForm1> window_;
 };

@@ -21,3 +21,15 @@ bool SettingsStore::save_audio(int in_device, int out_device, const QString& max
     settings_.max_rec_time = max_rec_time;
     return ini_.save(path_, error);
 }
+
+QString SettingsStore::text(const QString& section, const QString& key) const {
+    return ini_.read_string(section, key, QString());
+}
+
+bool SettingsStore::save_texts(const QString& section,
+                               const QList<std::pair<QString, QString>>& values, QString* error) {
+    for (const auto& [key, value] : values) {
+        ini_.write_string(section, key, value);
+    }
+    return ini_.save(path_, error);
+}

@@ -22,6 +22,13 @@ public:
     bool save_audio(int in_device, int out_device, const QString& max_rec_time,
                     QString* error = nullptr);
 
+    // Keys outside the start-up settings (the spotter's account): read from
+    // the file as loaded, and written into it and saved at once, so that the
+    // save at close keeps them.
+    QString text(const QString& section, const QString& key) const;
+    bool save_texts(const QString& section, const QList<std::pair<QString, QString>>& values,
+                    QString* error = nullptr);
+
 private:
     QString path_;
     IniFile ini_;

@@ -65,7 +65,7 @@ const QVector<ListLayout>& list_layouts() {
          QStringLiteral("SELECT * FROM tbl_pref1\nORDER BY frequenza ASC"), station_columns(13)},
         {ListLayout::Id::Spots,
          ListLayout::Database::Station,
-         "DBGrid_spots",
+         "DBGrid5",
          QStringLiteral("SELECT * FROM tbl_spotter"),
          {{"From", "From", 10},
           {"DX", "DX", 10},

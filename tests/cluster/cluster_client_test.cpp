@@ -1,4 +1,5 @@
 #include "cluster/cluster_client.h"
+#include "support/fake_node.h"
 #include "support/wait.h"
 
 #include <QTcpServer>
@@ -9,29 +10,6 @@ namespace {
 
 constexpr char IAC = char(255), DO = char(253), WILL = char(251), SB = char(250), SE = char(240);
 constexpr char TTYPE = char(24), ECHO_OPT = char(1), SEND = char(1), IS = char(0);
-
-// A cluster node on loopback: it writes what the test gives it and keeps
-// everything the client sends.
-struct FakeNode {
-    FakeNode() {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { got += peer->readAll(); });
-        });
-    }
-    void say(const QByteArray& bytes) {
-        peer->write(bytes);
-        peer->flush();
-    }
-    quint16 port() const { return server.serverPort(); }
-    bool got_contains(const QByteArray& bytes) {
-        return wait_until([&] { return got.contains(bytes); }, 3000);
-    }
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray got;
-};
 
 struct ClientRig {
     ClientRig() {

@@ -3,12 +3,14 @@
 #include "app/sondrel_app.h"
 #include "audio/qt_audio_engine.h"
 #include "channels/channel_transfer.h"
+#include "cluster/cluster_session.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "panel/ui/panel_button.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 #include "settings/settings_store.h"
+#include "support/fake_node.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
@@ -36,6 +38,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -804,6 +807,67 @@ TEST(TimerPage, ToTimerEditRunAndStop) {
     EXPECT_EQ(b.label("lbl_info2"), "Hoka connection");
     EXPECT_TRUE(w.findChild<QPushButton*>("btn_EditTimer")->isEnabled());
     b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// The Spotter page against a node on loopback: login, a spot in the grid
+// tuning the receiver on both models, the bulletin in the pane, Send DX as
+// bytes at the node, Disconnect with its QUIT and the buttons' states.
+TEST(SpotterPage, LoginSpotTuneSendAndQuit) {
+    const struct {
+        SimulatedReceiver::Model model;
+        const char* settings;
+        QStringList tuned;
+    } cases[] = {{SimulatedReceiver::Model::Nrd535, "model=535", {"D2", "B1", "F14025000", "I"}},
+                 {SimulatedReceiver::Model::Nrd525, "model=525", {"D2", "B1", "F01402500"}}};
+    for (const auto& c : cases) {
+        FakeNode node;
+        Bench b(c.model, QByteArray(c.settings) +
+                             "\n[spotter]\nlogin=EA5XX\npassword=pw\n"
+                             "server=127.0.0.1\nport=" +
+                             QByteArray::number(node.port()));
+        QTableView* stations = b.start_on_the_station_list();
+        ASSERT_NE(stations, nullptr);
+        TForm1& w = b.app->window();
+        w.show_page(5);
+        const auto button = [&](const char* name) { return w.findChild<QPushButton*>(name); };
+        EXPECT_FALSE(button("btnDisconnect")->isEnabled());
+        QTest::mouseClick(button("btnConnect"), Qt::LeftButton);
+        ASSERT_TRUE(wait_until([&] { return node.peer != nullptr; }, 3000));
+        ASSERT_TRUE(wait_until([&] { return button("btnDisconnect")->isEnabled(); }, 3000));
+        EXPECT_FALSE(button("btnConnect")->isEnabled());
+        EXPECT_FALSE(button("btn_Setup")->isEnabled());
+        node.say("login: ");
+        ASSERT_TRUE(node.got_contains("EA5XX\r\n"));
+        node.say("password: ");
+        ASSERT_TRUE(node.got_contains("pw\r\n"));
+        node.say("Hello EA5XX\r\nDX de EA5XX:     14025.0  JA1ABC       CW strong signal       "
+                 "       1234Z IN80\r\nWWV de VE7CC <18>:   SFI=70\a\a\r\n");
+        auto* grid = w.findChild<QTableView*>("DBGrid5");
+        ASSERT_TRUE(wait_until([&] { return grid->model()->rowCount() == 1; }, 3000));
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "JA1ABC  ");
+        auto* pane = w.findChild<QTextEdit*>("RichEdit1");
+        ASSERT_TRUE(wait_until([&] { return pane->toPlainText().contains("SFI=70"); }, 3000));
+        EXPECT_FALSE(pane->toPlainText().contains("DX de"));
+
+        b.take_received();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(b.wait_received(c.tuned.size()));
+        EXPECT_EQ(b.take_received(), c.tuned);
+
+        b.app->cluster().send_dx("K1AB", "7040.0", "loud");
+        ASSERT_TRUE(node.got_contains("dx K1AB 7040.0 loud\r\n"));
+        QTest::mouseClick(button("btnDisconnect"), Qt::LeftButton);
+        ASSERT_TRUE(node.got_contains("QUIT\r\n"));
+        EXPECT_TRUE(button("btnConnect")->isEnabled());
+        EXPECT_FALSE(button("btn_SendDX")->isEnabled());
+        b.close_and_wait();
+    }
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#include "cluster/cluster_session.h"
+
+#include "cluster/spot_store.h"
+#include "cluster/spot_tuning.h"
+#include "common/prompt.h"
+#include "receiver/traffic_log.h"
+#include "settings/settings_store.h"
+#include "stations/list_model.h"
+#include "stations/station_database.h"
+#include "stations/station_lists.h"
+
+namespace {
+const QString kSection = QStringLiteral("spotter");
+} // namespace
+
+ClusterSession::ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
+                               QObject* parent)
+    : QObject(parent), c_(context), lists_(lists), settings_(settings) {
+    connect(&client_, &ClusterClient::connected, this, [this] {
+        emit clear_pane();
+        set_connected(true);
+    });
+    // A drop by the node: said with a beep; the buttons stay until Disconnect.
+    connect(&client_, &ClusterClient::disconnected, this, [this] {
+        emit clear_pane();
+        c_.prompt.beep();
+    });
+    connect(&client_, &ClusterClient::failed, this, [this](const QString& why) {
+        if (!client_.is_connected()) {
+            c_.prompt.task(
+                message(PromptIcon::Error, QStringLiteral("Spotter connection error"), why));
+        }
+    });
+    connect(&client_, &ClusterClient::spot_received, this, [this](const cluster_text::Spot& spot) {
+        QString error;
+        if (spot_store::add(lists_.database().station(), spot, &error)) {
+            lists_.reopen(ListLayout::Id::Spots);
+        } else {
+            c_.log.note(QStringLiteral("Spot not stored: ") + error);
+        }
+    });
+    connect(&client_, &ClusterClient::line_received, this, &ClusterSession::pane_line);
+}
+
+ClusterSession::Account ClusterSession::account() const {
+    return {settings_.text(kSection, QStringLiteral("login")),
+            settings_.text(kSection, QStringLiteral("password")),
+            settings_.text(kSection, QStringLiteral("server")),
+            settings_.text(kSection, QStringLiteral("port"))};
+}
+
+bool ClusterSession::save_account(const Account& a, QString* error) {
+    return settings_.save_texts(kSection,
+                                {{QStringLiteral("login"), a.login},
+                                 {QStringLiteral("password"), a.password},
+                                 {QStringLiteral("server"), a.server},
+                                 {QStringLiteral("port"), a.port}},
+                                error);
+}
+
+void ClusterSession::connect_to_node() {
+    const Account a = account();
+    bool ok = false;
+    const int port = a.port.trimmed().toInt(&ok);
+    if (a.login.isEmpty() || a.server.isEmpty() || a.port.isEmpty() || !ok || port < 1 ||
+        port > 65535) {
+        c_.prompt.task(message(PromptIcon::Error, QStringLiteral("Spotter configuration error!"),
+                               QStringLiteral("Please check sondrel.ini")));
+        return;
+    }
+    client_.connect_to({a.login, a.password, a.server, quint16(port)});
+}
+
+void ClusterSession::disconnect_from_node() {
+    client_.disconnect_from_node();
+    set_connected(false);
+}
+
+void ClusterSession::set_connected(bool connected) {
+    buttons_ = connected ? Buttons{false, true, true, false} : Buttons{};
+    emit changed();
+}
+
+void ClusterSession::send_dx(const QString& call, const QString& frequency,
+                             const QString& comment) {
+    client_.send_line(cluster_text::dx_command(call, frequency, comment));
+}
+
+void ClusterSession::send_announcement(const QString& text) {
+    if (!text.isEmpty()) {
+        client_.send_line(QStringLiteral("Announce FULL ") + text);
+    }
+}
+
+void ClusterSession::get_announcements() {
+    client_.send_line(QStringLiteral("SH/ANN"));
+}
+
+void ClusterSession::send_command(const QString& command) {
+    if (!command.isEmpty()) {
+        client_.send_line(command);
+    }
+}
+
+void ClusterSession::tune(int spot_row) {
+    const ListModel& spots = lists_.list(ListLayout::Id::Spots);
+    if (spot_row < 0 || spot_row >= spots.rowCount()) {
+        return;
+    }
+    tune_from_spot(c_, spots.text(spot_row, QStringLiteral("Frequency")));
+}

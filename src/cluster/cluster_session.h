@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cluster/cluster_client.h"
+#include "panel/panel_context.h"
+
+#include <QObject>
+
+class SettingsStore;
+class StationLists;
+
+// The Spotter page without its widgets: Connect reads the account from the
+// "spotter" section of sondrel.ini, spots go to the spot table, the other
+// lines to the message pane in their colours, the buttons' states follow
+// the connection, and a spot tunes the receiver.
+class ClusterSession : public QObject {
+    Q_OBJECT
+public:
+    struct Buttons {
+        bool connect = true;
+        bool disconnect = false;
+        bool sending = false; // Send DX, Send Msg, Get Msg, Clear Msg, Send Cmd
+        bool setup = true;
+        bool operator==(const Buttons&) const = default;
+    };
+
+    struct Account {
+        QString login, password, server, port;
+    };
+
+    ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
+                   QObject* parent = nullptr);
+
+    const Buttons& buttons() const { return buttons_; }
+    ClusterClient& client() { return client_; }
+
+    // The account as sondrel.ini holds it (absent keys empty).
+    Account account() const;
+    bool save_account(const Account& account, QString* error);
+
+    void connect_to_node();
+    void disconnect_from_node();
+    void send_dx(const QString& call, const QString& frequency, const QString& comment);
+    void send_announcement(const QString& text);
+    void get_announcements();
+    void send_command(const QString& command);
+    void tune(int spot_row);
+
+signals:
+    void changed();
+    // A line for the message pane, in its colour; clear_pane: empty it.
+    void pane_line(const QString& text, cluster_text::Kind kind);
+    void clear_pane();
+
+private:
+    void set_connected(bool connected);
+
+    PanelContext c_;
+    StationLists& lists_;
+    SettingsStore& settings_;
+    ClusterClient client_;
+    Buttons buttons_;
+};
