@@ -10,6 +10,7 @@
 #include "channels/channel_transfer.h"
 #include "channels/ui/channels_page.h"
 #include "cluster/cluster_session.h"
+#include "cluster/secret_store.h"
 #include "cluster/ui/spotter_page.h"
 #include "common/ui/widget_prompt.h"
 #include "decoder/decoder_link.h"
@@ -96,7 +97,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                             folder_.file(QStringLiteral("AudioRec")));
     audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
     audio_setup_->apply();
-    cluster_ = std::make_unique<ClusterSession>(panel_->context, *lists_, settings_);
+    secrets_ = std::make_unique<KeychainStore>();
+    cluster_ = std::make_unique<ClusterSession>(panel_->context, *lists_, settings_, *secrets_);
     decoder_ =
         std::make_unique<DecoderLink>(*prompt_, *log_, folder_.file(QStringLiteral("IPFiles")));
     decoder_->set_server(settings_.settings().ip_addr,

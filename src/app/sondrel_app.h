@@ -13,6 +13,7 @@
 
 class AnswerDispatcher;
 class ClusterSession;
+class KeychainStore;
 class DecoderLink;
 class TimerScheduler;
 class AudioControl;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<AudioSetup> audio_setup_;
     AudioPage* audio_page_ = nullptr;
     std::unique_ptr<DecoderLink> decoder_;
+    std::unique_ptr<KeychainStore> secrets_;
     std::unique_ptr<ClusterSession> cluster_;
     std::unique_ptr<TimerScheduler> scheduler_;
     std::unique_ptr<TForm1> window_;

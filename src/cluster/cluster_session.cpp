@@ -1,5 +1,6 @@
 #include "cluster/cluster_session.h"
 
+#include "cluster/secret_store.h"
 #include "cluster/spot_store.h"
 #include "cluster/spot_tuning.h"
 #include "common/prompt.h"
@@ -11,11 +12,12 @@
 
 namespace {
 const QString kSection = QStringLiteral("spotter");
+const QString kSecretKey = QStringLiteral("spotter/password");
 } // namespace
 
 ClusterSession::ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
-                               QObject* parent)
-    : QObject(parent), c_(context), lists_(lists), settings_(settings) {
+                               SecretStore& secrets, QObject* parent)
+    : QObject(parent), c_(context), lists_(lists), settings_(settings), secrets_(secrets) {
     connect(&client_, &ClusterClient::connected, this, [this] {
         emit clear_pane();
         set_connected(true);
@@ -49,17 +51,47 @@ ClusterSession::Account ClusterSession::account() const {
             settings_.text(kSection, QStringLiteral("port"))};
 }
 
-bool ClusterSession::save_account(const Account& a, QString* error) {
-    return settings_.save_texts(kSection,
-                                {{QStringLiteral("login"), a.login},
-                                 {QStringLiteral("password"), a.password},
-                                 {QStringLiteral("server"), a.server},
-                                 {QStringLiteral("port"), a.port}},
-                                error);
+void ClusterSession::save_account(const Account& a, std::function<void(const QString& kept)> done) {
+    QString error;
+    if (!settings_.save_texts(kSection,
+                              {{QStringLiteral("login"), a.login},
+                               {QStringLiteral("server"), a.server},
+                               {QStringLiteral("port"), a.port}},
+                              &error)) {
+        c_.prompt.task(message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), error));
+        done(QString());
+        return;
+    }
+    secrets_.write(kSecretKey, a.password, [this, a, done](bool stored) {
+        QString why;
+        if (stored) {
+            // Out of the file once the keyring has it.
+            settings_.save_texts(kSection, {{QStringLiteral("password"), QString()}}, &why);
+            done(QStringLiteral("the desktop keyring"));
+            return;
+        }
+        const bool saved =
+            settings_.save_texts(kSection, {{QStringLiteral("password"), a.password}}, &why) &&
+            settings_.restrict_to_owner(&why);
+        if (!saved) {
+            c_.prompt.task(
+                message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), why));
+        }
+        done(saved ? QStringLiteral("sondrel.ini, readable by you only") : QString());
+    });
 }
 
 void ClusterSession::connect_to_node() {
-    const Account a = account();
+    secrets_.read(kSecretKey, [this](std::optional<QString> secret, bool) {
+        Account a = account();
+        if (secret) {
+            a.password = *secret;
+        }
+        connect_with(a);
+    });
+}
+
+void ClusterSession::connect_with(const Account& a) {
     bool ok = false;
     const int port = a.port.trimmed().toInt(&ok);
     if (a.login.isEmpty() || a.server.isEmpty() || a.port.isEmpty() || !ok || port < 1 ||

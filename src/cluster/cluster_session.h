@@ -4,7 +4,9 @@
 #include "panel/panel_context.h"
 
 #include <QObject>
+#include <functional>
 
+class SecretStore;
 class SettingsStore;
 class StationLists;
 
@@ -28,14 +30,18 @@ public:
     };
 
     ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
-                   QObject* parent = nullptr);
+                   SecretStore& secrets, QObject* parent = nullptr);
 
     const Buttons& buttons() const { return buttons_; }
     ClusterClient& client() { return client_; }
 
-    // The account as sondrel.ini holds it (absent keys empty).
+    // The account as sondrel.ini holds it (absent keys empty); the password
+    // there only when no keyring keeps it.
     Account account() const;
-    bool save_account(const Account& account, QString* error);
+    // Login, server and port go to sondrel.ini; the password to the desktop
+    // keyring, or where there is none to sondrel.ini made readable by its
+    // owner only. done says where the password is kept ("" on failure).
+    void save_account(const Account& account, std::function<void(const QString& kept)> done);
 
     void connect_to_node();
     void disconnect_from_node();
@@ -53,10 +59,12 @@ signals:
 
 private:
     void set_connected(bool connected);
+    void connect_with(const Account& account);
 
     PanelContext c_;
     StationLists& lists_;
     SettingsStore& settings_;
+    SecretStore& secrets_;
     ClusterClient client_;
     Buttons buttons_;
 };

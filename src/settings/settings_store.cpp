@@ -1,5 +1,7 @@
 #include "settings/settings_store.h"
 
+#include <QFile>
+
 SettingsStore::SettingsStore(QString path)
     : path_(std::move(path)), ini_(IniFile::load(path_)), settings_(read_settings(ini_)) {}
 
@@ -32,4 +34,15 @@ bool SettingsStore::save_texts(const QString& section,
         ini_.write_string(section, key, value);
     }
     return ini_.save(path_, error);
+}
+
+bool SettingsStore::restrict_to_owner(QString* error) const {
+    QFile file(path_);
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    return true;
 }

@@ -29,6 +29,9 @@ public:
     bool save_texts(const QString& section, const QList<std::pair<QString, QString>>& values,
                     QString* error = nullptr);
 
+    // The file readable and writable by its owner only (it holds a secret).
+    bool restrict_to_owner(QString* error = nullptr) const;
+
 private:
     QString path_;
     IniFile ini_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -160,12 +161,26 @@ void setup(ClusterSession& session, QWidget* parent) {
     password->setText(a.password.isEmpty() ? QStringLiteral("??") : a.password);
     server->setText(a.server.isEmpty() ? QStringLiteral("??") : a.server);
     port->setText(a.port.isEmpty() ? QStringLiteral("7300") : a.port);
+    auto* kept = new QLabel(QStringLiteral("The password is kept in the desktop keyring, or "
+                                           "where there is none in sondrel.ini readable by you "
+                                           "only."),
+                            &f.dialog);
+    kept->setObjectName(QStringLiteral("lbl_kept"));
+    kept->setWordWrap(true);
+    f.form->addRow(kept);
     QObject::connect(f.send, &QPushButton::clicked, &f.dialog, [&] {
-        QString error;
-        session.save_account({login->text(), password->text(), server->text(), port->text()},
-                             &error);
         f.dialog.setEnabled(false);
-        QTimer::singleShot(500, &f.dialog, &QDialog::accept);
+        QPointer<QDialog> dialog(&f.dialog);
+        session.save_account(
+            {login->text(), password->text(), server->text(), port->text()},
+            [dialog, kept](const QString& where) {
+                if (!dialog) {
+                    return;
+                }
+                kept->setText(where.isEmpty() ? QStringLiteral("The password was not saved.")
+                                              : QStringLiteral("Password kept in ") + where + u'.');
+                QTimer::singleShot(500, dialog, &QDialog::accept);
+            });
     });
     f.dialog.exec();
 }
