@@ -33,14 +33,17 @@ ClusterSession::ClusterSession(PanelContext context, StationLists& lists, Settin
                 message(PromptIcon::Error, QStringLiteral("Spotter connection error"), why));
         }
     });
-    connect(&client_, &ClusterClient::spot_received, this, [this](const cluster_text::Spot& spot) {
-        QString error;
-        if (spot_store::add(lists_.database().station(), spot, &error)) {
-            lists_.reopen(ListLayout::Id::Spots);
-        } else {
-            c_.log.note(QStringLiteral("Spot not stored: ") + error);
-        }
-    });
+    // Spots that arrive together are stored in one transaction and shown once.
+    store_timer_.setSingleShot(true);
+    store_timer_.setInterval(0);
+    connect(&store_timer_, &QTimer::timeout, this, &ClusterSession::store_spots);
+    connect(&client_, &ClusterClient::spot_received, this,
+            [this](const cluster_text::Spot& spot) {
+                pending_.append(spot);
+                if (!store_timer_.isActive()) {
+                    store_timer_.start();
+                }
+            });
     connect(&client_, &ClusterClient::line_received, this, &ClusterSession::pane_line);
 }
 
@@ -132,6 +135,20 @@ void ClusterSession::send_command(const QString& command) {
     if (!command.isEmpty()) {
         client_.send_line(command);
     }
+}
+
+void ClusterSession::store_spots() {
+    // Beyond the hundred kept, older spots of the same batch need no row.
+    if (pending_.size() > spot_store::kept) {
+        pending_.remove(0, pending_.size() - spot_store::kept);
+    }
+    QString error;
+    if (spot_store::add_all(lists_.database().station(), pending_, &error)) {
+        lists_.reopen(ListLayout::Id::Spots);
+    } else {
+        c_.log.note(QStringLiteral("Spots not stored: ") + error);
+    }
+    pending_.clear();
 }
 
 void ClusterSession::tune(int spot_row) {

@@ -4,6 +4,8 @@
 #include "panel/panel_context.h"
 
 #include <QObject>
+#include <QTimer>
+#include <QVector>
 #include <functional>
 
 class SecretStore;
@@ -60,6 +62,7 @@ signals:
 private:
     void set_connected(bool connected);
     void connect_with(const Account& account);
+    void store_spots();
 
     PanelContext c_;
     StationLists& lists_;
@@ -67,4 +70,6 @@ private:
     SecretStore& secrets_;
     ClusterClient client_;
     Buttons buttons_;
+    QTimer store_timer_;
+    QVector<cluster_text::Spot> pending_;
 };

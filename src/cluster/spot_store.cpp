@@ -7,6 +7,10 @@
 namespace spot_store {
 
 bool add(QSqlDatabase db, const cluster_text::Spot& spot, QString* error) {
+    return add_all(db, {spot}, error);
+}
+
+bool add_all(QSqlDatabase db, const QVector<cluster_text::Spot>& spots, QString* error) {
     if (!db.transaction()) {
         *error = db.lastError().text();
         return false;
@@ -14,21 +18,30 @@ bool add(QSqlDatabase db, const cluster_text::Spot& spot, QString* error) {
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO tbl_spotter (\"From\", DX, Frequency, Comment, "
                                   "Time, Locator) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QString* field :
-         {&spot.from, &spot.dx, &spot.frequency, &spot.comment, &spot.time, &spot.locator}) {
-        insert.addBindValue(*field);
+    bool ok = true;
+    for (const cluster_text::Spot& spot : spots) {
+        for (const QString* field :
+             {&spot.from, &spot.dx, &spot.frequency, &spot.comment, &spot.time, &spot.locator}) {
+            insert.addBindValue(*field);
+        }
+        if (!insert.exec()) {
+            ok = false;
+            *error = insert.lastError().text();
+            break;
+        }
     }
     QSqlQuery trim(db);
     trim.prepare(QStringLiteral("DELETE FROM tbl_spotter WHERE rowid NOT IN (SELECT rowid FROM "
                                 "tbl_spotter ORDER BY rowid DESC LIMIT ?)"));
     trim.addBindValue(kept);
-    if (!insert.exec() || !trim.exec()) {
-        *error = insert.lastError().isValid() ? insert.lastError().text() : trim.lastError().text();
-        db.rollback();
-        return false;
+    if (ok && !trim.exec()) {
+        ok = false;
+        *error = trim.lastError().text();
     }
-    if (!db.commit()) {
-        *error = db.lastError().text();
+    if (!ok || !db.commit()) {
+        if (ok) {
+            *error = db.lastError().text();
+        }
         db.rollback();
         return false;
     }
