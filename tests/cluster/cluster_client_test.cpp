@@ -84,6 +84,25 @@ TEST(ClusterClient, LinesSpotsFloodsAndDrops) {
     rig.client.send_line("dx K1AB 7040.0 test"); // closed: nothing happens
 }
 
+// A node that negotiates without end, or closes in the middle of a line:
+// answered as long as it goes on, nothing piles up, the drop is told.
+TEST(ClusterClient, EndlessNegotiationAndAHalfLine) {
+    ClientRig rig;
+    QByteArray storm;
+    for (int i = 0; i < 20000; ++i) {
+        storm += QByteArray() + IAC + (i % 2 ? WILL : DO) + char(i % 40);
+    }
+    rig.node.say(storm);
+    rig.node.say("Hello\r\nDX de EA5XX:     14025.0  JA1A");
+    ASSERT_TRUE(wait_until([&] { return !rig.lines.isEmpty(); }, 5000));
+    EXPECT_EQ(rig.lines.first().first, "Hello");
+    bool dropped = false;
+    QObject::connect(&rig.client, &ClusterClient::disconnected, [&] { dropped = true; });
+    rig.node.peer->disconnectFromHost();
+    EXPECT_TRUE(wait_until([&] { return dropped; }, 3000));
+    EXPECT_TRUE(rig.spots.isEmpty()) << "half a spot line is not a spot";
+}
+
 // Disconnect sends "QUIT" and closes half a second later, without waiting.
 TEST(ClusterClient, QuitThenClose) {
     ClientRig rig;

@@ -860,8 +860,49 @@ TEST(SpotterPage, LoginSpotTuneSendAndQuit) {
         ASSERT_TRUE(b.wait_received(c.tuned.size()));
         EXPECT_EQ(b.take_received(), c.tuned);
 
-        b.app->cluster().send_dx("K1AB", "7040.0", "loud");
+        // The dialogs by keyboard: Enter moves on, and sends at the end.
+        QTimer::singleShot(200, [] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->objectName(), "frm_send_dx");
+            auto* call = d->findChild<QLineEdit*>("e_Call");
+            EXPECT_EQ(call->maxLength(), 10);
+            call->setFocus();
+            QTest::keyClicks(call, "K1AB");
+            QTest::keyClick(call, Qt::Key_Return);
+            auto* freq = d->findChild<QLineEdit*>("e_freq");
+            EXPECT_TRUE(freq->hasFocus());
+            QTest::keyClicks(freq, "7040.0");
+            QTest::keyClick(freq, Qt::Key_Return);
+            auto* comment = d->findChild<QLineEdit*>("e_comment");
+            QTest::keyClicks(comment, "loud");
+            QTest::keyClick(comment, Qt::Key_Return);
+        });
+        QTest::mouseClick(button("btn_SendDX"), Qt::LeftButton);
         ASSERT_TRUE(node.got_contains("dx K1AB 7040.0 loud\r\n"));
+        QTimer::singleShot(200, [] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* memo = d->findChild<QPlainTextEdit*>("e_Comment");
+            QTest::keyClick(memo, Qt::Key_Return); // empty: nothing sent, stays open
+            EXPECT_TRUE(d->isVisible());
+            QTest::keyClicks(memo, "hello all");
+            QTest::keyClick(memo, Qt::Key_Return);
+        });
+        QTest::mouseClick(button("btn_Announce"), Qt::LeftButton);
+        ASSERT_TRUE(node.got_contains("Announce FULL hello all\r\n"));
+        QTimer::singleShot(200, [] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* command = d->findChild<QLineEdit*>("e_command");
+            EXPECT_EQ(command->maxLength(), 40);
+            QTest::keyClicks(command, "sh/dx 5");
+            QTest::keyClick(command, Qt::Key_Return);
+        });
+        QTest::mouseClick(button("btn_sendCmd"), Qt::LeftButton);
+        ASSERT_TRUE(node.got_contains("sh/dx 5\r\n"));
+        QTest::mouseClick(button("btn_getAnnounce"), Qt::LeftButton);
+        ASSERT_TRUE(node.got_contains("SH/ANN\r\n"));
         QTest::mouseClick(button("btnDisconnect"), Qt::LeftButton);
         ASSERT_TRUE(node.got_contains("QUIT\r\n"));
         EXPECT_TRUE(button("btnConnect")->isEnabled());
