@@ -21,19 +21,6 @@
 #include <vector>
 
 namespace {
-long resident_kib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
 // 200 ms of silence, a 5 ms burst at 3 kHz, a second of silence.
 QString write_click(const QString& path) {
     const int rate = 22050;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <sys/resource.h>
 
@@ -16,4 +17,18 @@ inline void run_events_for(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// This process's resident memory in KiB, -1 when it cannot be read.
+inline long resident_kib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
 }

@@ -21,19 +21,6 @@
 #include <cstdio>
 
 namespace {
-long resident_kib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
 QByteArray spot_line(int n) {
     const QByteArray dx = "S" + QByteArray::number(n);
     return "DX de EA5XX:     14025.0  " + dx.leftJustified(8, ' ') +
