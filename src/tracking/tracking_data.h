@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct ReceiverOptions;
+
+// The text a satellite-tracking program publishes on each update, one line
+// of KEYvalue items ("SN"AO-7" AZ123.4 EL10.0 DN145975000 DMUSB ...), and what
+// the receiver gets from it.
+namespace tracking_data {
+
+struct SatData {
+    QString name;
+    double azimuth = 0;
+    double elevation = 0;
+    double uplink = 0;   // Hz
+    double downlink = 0; // Hz, Doppler-corrected
+    QString uplink_mode;
+    QString downlink_mode;
+    QString aos;
+};
+
+// The value of a key: what follows its first occurrence (after a blank) up
+// to the next blank outside double quotes, the quotes dropped. Text inside
+// quotes never counts as a key.
+QString tracking_value(const QString& text, const QString& key);
+// The whole text upper-cased, decimal commas as points; numbers that do not
+// read are 0. An empty text gives empty data.
+SatData parse_tracking_data(const QString& text);
+
+// The labels of the Tracking page.
+struct Labels {
+    QString name, azimuth, elevation, uplink, downlink, uplink_mode, downlink_mode, note;
+};
+Labels labels_of(const SatData& data);
+
+// The receiver's commands for the downlink: the frequency in the model's
+// units and the mode ("FM" when none is given). Nothing below 100 Hz; a
+// downlink beyond what the receiver tunes is not sent (out_of_range set).
+QStringList commands_for(const SatData& data, const ReceiverOptions& options, bool* out_of_range);
+
+} // namespace tracking_data
