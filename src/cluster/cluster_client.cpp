@@ -19,6 +19,7 @@ ClusterClient::ClusterClient(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         logging_in_ = true;
         login_sent_ = false;
+        discarding_ = false;
         tail_.clear();
         emit connected();
     });
@@ -83,7 +84,17 @@ void ClusterClient::on_telnet(telnet_t* telnet, telnet_event_t* event, void* sel
 // Lines as they end; the node's prompts end without a line end and are
 // answered from the unterminated tail at once.
 void ClusterClient::on_data(const char* bytes, std::size_t size) {
-    tail_.append(bytes, qsizetype(size));
+    QByteArrayView incoming(bytes, qsizetype(size));
+    if (discarding_) {
+        // The rest of a line already cut for its length.
+        const qsizetype end = incoming.indexOf('\n');
+        if (end < 0) {
+            return;
+        }
+        incoming = incoming.sliced(end + 1);
+        discarding_ = false;
+    }
+    tail_.append(incoming);
     for (qsizetype end; (end = tail_.indexOf('\n')) >= 0;) {
         QByteArray line = tail_.left(end);
         tail_.remove(0, end + 1);
@@ -97,6 +108,7 @@ void ClusterClient::on_data(const char* bytes, std::size_t size) {
         // A line without end that never stops: shown as it is, then dropped.
         const QByteArray cut = tail_.left(256);
         tail_.clear();
+        discarding_ = true;
         emit line_received(QString::fromLatin1(cut) + QStringLiteral(" …"),
                            cluster_text::Kind::Other);
         return;

@@ -16,7 +16,8 @@ union telnet_event_t;
 // the lines of the message pane. The login and the password are sent only
 // in answer to the node's prompts while logging in (until the first line
 // after the login that is neither a prompt nor empty); an unterminated
-// prompt is answered at once.
+// prompt is answered at once. A line longer than 64 KB is shown cut and the
+// rest of it dropped.
 class ClusterClient : public QObject {
     Q_OBJECT
 public:
@@ -61,4 +62,5 @@ private:
     QByteArray tail_;
     bool logging_in_ = false;
     bool login_sent_ = false;
+    bool discarding_ = false; // the rest of an overlong line is dropped
 };

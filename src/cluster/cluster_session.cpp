@@ -37,13 +37,12 @@ ClusterSession::ClusterSession(PanelContext context, StationLists& lists, Settin
     store_timer_.setSingleShot(true);
     store_timer_.setInterval(0);
     connect(&store_timer_, &QTimer::timeout, this, &ClusterSession::store_spots);
-    connect(&client_, &ClusterClient::spot_received, this,
-            [this](const cluster_text::Spot& spot) {
-                pending_.append(spot);
-                if (!store_timer_.isActive()) {
-                    store_timer_.start();
-                }
-            });
+    connect(&client_, &ClusterClient::spot_received, this, [this](const cluster_text::Spot& spot) {
+        pending_.append(spot);
+        if (!store_timer_.isActive()) {
+            store_timer_.start();
+        }
+    });
     connect(&client_, &ClusterClient::line_received, this, &ClusterSession::pane_line);
 }
 

@@ -74,8 +74,12 @@ TEST(ClusterClient, LinesSpotsFloodsAndDrops) {
     EXPECT_EQ(rig.spots, (QStringList{"JA1ABC", "JA1ABC"}));
     rig.node.say(QByteArray(1 << 20, 'x'));
     rig.node.say(QByteArray("\0\xff\xff\x01 odd\r\n", 10));
-    ASSERT_TRUE(wait_until([&] { return rig.lines.size() >= 3; }, 5000));
-    EXPECT_LE(rig.lines.last().first.size(), 300);
+    rig.node.say(QByteArray("after\0 \xff\xff\r\n", 14));
+    ASSERT_TRUE(wait_until([&] { return rig.lines.last().first.startsWith("after"); }, 5000));
+    for (const auto& line : rig.lines) {
+        EXPECT_LE(line.first.size(), 300) << "an overlong line is cut, its rest dropped";
+    }
+    EXPECT_EQ(rig.lines.last().first, QString("after ") + QChar(0xff));
 
     bool dropped = false;
     QObject::connect(&rig.client, &ClusterClient::disconnected, [&] { dropped = true; });
