@@ -1,0 +1,51 @@
+#include "tracking/tracking_link.h"
+
+TrackingLink::TrackingLink(QObject* parent) : QObject(parent) {
+    connect(&server_, &QTcpServer::newConnection, this, &TrackingLink::on_connection);
+}
+
+bool TrackingLink::listen(quint16 port, QString* error) {
+    if (server_.isListening()) {
+        return true;
+    }
+    if (!server_.listen(QHostAddress::LocalHost, port)) {
+        *error = server_.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TrackingLink::on_connection() {
+    while (QTcpSocket* s = server_.nextPendingConnection()) {
+        if (feeder_) {
+            s->write("Sondrel: another tracking program is connected\r\n");
+            s->disconnectFromHost();
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            continue;
+        }
+        feeder_ = s;
+        buffer_.clear();
+        connect(s, &QTcpSocket::readyRead, this, &TrackingLink::on_ready_read);
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            s->deleteLater();
+            feeder_ = nullptr;
+            emit feeder_changed(false);
+        });
+        emit feeder_changed(true);
+    }
+}
+
+void TrackingLink::on_ready_read() {
+    if (!feeder_) {
+        return;
+    }
+    buffer_ += feeder_->readAll();
+    for (qsizetype end; (end = buffer_.indexOf('\n')) >= 0;) {
+        const QString line = QString::fromLatin1(buffer_.left(end)).trimmed();
+        buffer_.remove(0, end + 1);
+        emit update(line);
+    }
+    if (buffer_.size() > max_line) {
+        buffer_.clear(); // not the tracking format: dropped
+    }
+}
