@@ -16,12 +16,7 @@
 namespace {
 // The item of a pick-only list that a text names; the current one otherwise.
 void pick(const QString& text, const QStringList& items, QString& field) {
-    QString shown = text.trimmed();
-    if (shown == QLatin1String("ECSU")) {
-        shown = QStringLiteral("E-USB");
-    } else if (shown == QLatin1String("ECSL")) {
-        shown = QStringLiteral("E-LSB");
-    }
+    const QString shown = command_set::stored_mode(text.trimmed());
     if (items.contains(shown)) {
         field = shown;
     }

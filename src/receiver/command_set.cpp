@@ -58,6 +58,15 @@ const QStringList& mode_report_texts() {
     static const QStringList t{"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX", "ECSU", "ECSL"};
     return t;
 }
+QString stored_mode(const QString& shown) {
+    if (shown == QLatin1String("ECSU")) {
+        return QStringLiteral("E-USB");
+    }
+    if (shown == QLatin1String("ECSL")) {
+        return QStringLiteral("E-LSB");
+    }
+    return shown;
+}
 const QStringList& mode_status_texts() {
     return mode_stored_texts();
 }

@@ -25,9 +25,12 @@ QString channel_digits(int channel);
 QString pad_channel(const QString& text);
 
 // Code tables, indexed by the command digit.
-const QStringList& mode_stored_texts();   // "RTTY" .. "E-LSB"
-const QStringList& mode_menu_captions();  // "RTTY" .. "ECSS-LSB"
-const QStringList& mode_report_texts();   // after a "D" report: .. "ECSU", "ECSL"
+const QStringList& mode_stored_texts();  // "RTTY" .. "E-LSB"
+const QStringList& mode_menu_captions(); // "RTTY" .. "ECSS-LSB"
+const QStringList& mode_report_texts();  // after a "D" report: .. "ECSU", "ECSL"
+// A mode as the display shows it, in the words the lists store: the ECSS
+// modes "ECSU"/"ECSL" as "E-USB"/"E-LSB", any other text as it is.
+QString stored_mode(const QString& shown);
 const QStringList& mode_status_texts();   // after an "I" status: .. "E-USB", "E-LSB"
 const QStringList& agc_texts();           // "SLOW", "FAST", "OFF"
 const QStringList& attenuator_texts();    // "OFF", "ON"

@@ -60,12 +60,7 @@ void StationEditor::get_status() {
     using Field = ReceiverDisplay::Field;
     fields.frequency = status_.displayed_frequency;
     // The display writes the ECSS modes as the receiver reports them.
-    QString mode = display_.text(Field::Mode);
-    if (mode == QLatin1String("ECSU")) {
-        mode = QStringLiteral("E-USB");
-    } else if (mode == QLatin1String("ECSL")) {
-        mode = QStringLiteral("E-LSB");
-    }
+    const QString mode = command_set::stored_mode(display_.text(Field::Mode));
     const auto pick = [](const QString& shown, const QStringList& vocabulary, QString& field) {
         if (vocabulary.contains(shown)) {
             field = shown;
