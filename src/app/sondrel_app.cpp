@@ -25,6 +25,7 @@
 #include "receiver/receiver_link.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
+#include "rigctl/rigctl_server.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
 #include "stations/logbook.h"
@@ -43,6 +44,8 @@
 #include "timer/timer_editor.h"
 #include "timer/timer_scheduler.h"
 #include "timer/ui/timer_page.h"
+#include "tracking/tracking_session.h"
+#include "tracking/ui/tracking_page.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +102,11 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     audio_setup_->apply();
     secrets_ = std::make_unique<KeychainStore>();
     cluster_ = std::make_unique<ClusterSession>(panel_->context, *lists_, settings_, *secrets_);
+    tracking_ = std::make_unique<TrackingSession>(panel_->context);
+    tracking_->set_port(settings_.settings().tracking_port_number());
+    tracking_->set_program(settings_.settings().tracking_program);
+    rigctl_ = std::make_unique<RigctlServer>(panel_->context);
+    rigctld_wanted_ = settings_.settings().rigctld_enabled == 1;
     decoder_ =
         std::make_unique<DecoderLink>(*prompt_, *log_, folder_.file(QStringLiteral("IPFiles")));
     decoder_->set_server(settings_.settings().ip_addr,
@@ -128,6 +136,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
     connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
+    connect(tracking_.get(), &TrackingSession::changed, this,
+            [this] { window_->front_panel().set_tracking_shown(tracking_->tracking_on()); });
     connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
         window_->show_page(0);
         station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));
@@ -135,6 +145,25 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
 }
 
 SondrelApp::~SondrelApp() = default;
+
+void SondrelApp::enable_rigctld(quint16 port) {
+    rigctld_wanted_ = true;
+    rigctld_port_ = port;
+}
+
+void SondrelApp::start_rigctld() {
+    if (!rigctld_wanted_) {
+        return;
+    }
+    const quint16 port = rigctld_port_ ? rigctld_port_ : settings_.settings().rigctld_port_number();
+    QString error;
+    if (!rigctl_->listen(port, &error)) {
+        const QString why =
+            QStringLiteral("rigctld server not started on port %1: %2").arg(port).arg(error);
+        log_->info(QStringLiteral("INFO > ") + why);
+        qWarning("sondrel: %s", qUtf8Printable(why));
+    }
+}
 
 void SondrelApp::start() {
     panel_->start(settings_.settings());
@@ -192,6 +221,7 @@ void SondrelApp::build_pages() {
 
     auto* spotter_page = new SpotterPage(*cluster_, *lists_);
     window_->install_page(5, spotter_page);
+    window_->install_page(6, new TrackingPage(*tracking_, rigctl_.get()));
     connect(spotter_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
 
     const Settings& s = settings_.settings();
@@ -304,6 +334,7 @@ void SondrelApp::open_data() {
     lists_->collega_dbgrid();
     bands_.set_rows(database_->band_rows());
     session_->start(port_);
+    start_rigctld();
     started_ = true;
 }
 
@@ -323,6 +354,7 @@ void SondrelApp::shutdown() {
     if (cluster_->client().is_connected()) {
         cluster_->disconnect_from_node();
     }
+    rigctl_->close();
     // A running recording ends here with a complete file.
     audio_engine_->close_recorder();
     audio_engine_->close_monitor();

@@ -13,6 +13,8 @@
 
 class AnswerDispatcher;
 class ClusterSession;
+class RigctlServer;
+class TrackingSession;
 class KeychainStore;
 class DecoderLink;
 class TimerScheduler;
@@ -54,6 +56,9 @@ public:
     // and starts the receiver session. When a database cannot be opened the
     // user is told and the event loop ends with code 0.
     void start();
+    // The rigctld server for this run, on port (0: the settings' port),
+    // whatever the settings say. Before start().
+    void enable_rigctld(quint16 port);
     // The databases are open and the receiver session started.
     bool started() const { return started_; }
     // SIGTERM or SIGINT: the window closes as by its close box; before the
@@ -78,6 +83,8 @@ public:
     TimerScheduler& scheduler() { return *scheduler_; }
     DecoderLink& decoder() { return *decoder_; }
     ClusterSession& cluster() { return *cluster_; }
+    TrackingSession& tracking() { return *tracking_; }
+    RigctlServer& rigctl() { return *rigctl_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -90,6 +97,7 @@ private:
     void open_data();
     void build_pages();
     void to_timer();
+    void start_rigctld();
 
     bool started_ = false;
     bool opening_ = false;
@@ -129,6 +137,10 @@ private:
     std::unique_ptr<DecoderLink> decoder_;
     std::unique_ptr<KeychainStore> secrets_;
     std::unique_ptr<ClusterSession> cluster_;
+    std::unique_ptr<TrackingSession> tracking_;
+    std::unique_ptr<RigctlServer> rigctl_;
+    bool rigctld_wanted_ = false;
+    quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;
     std::unique_ptr<TForm1> window_;
 };

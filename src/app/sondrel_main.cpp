@@ -57,13 +57,17 @@ int main(int argc, char* argv[]) {
 
     const StartOptions options = parse_start_options(app.arguments().mid(1));
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "sondrel: %s\nusage: sondrel [/debug] [--home DIR]\n",
+        std::fprintf(stderr,
+                     "sondrel: %s\nusage: sondrel [/debug] [--home DIR] [--rigctld[=PORT]]\n",
                      qUtf8Printable(options.error));
         return 2;
     }
     const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options.home);
     SondrelApp sondrel(folder, options.debug);
+    if (options.rigctld) {
+        sondrel.enable_rigctld(options.rigctld_port);
+    }
     TerminationSignals signals_watcher;
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested, &sondrel,
                      &SondrelApp::terminate);

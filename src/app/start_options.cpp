@@ -14,6 +14,17 @@ StartOptions parse_start_options(const QStringList& arguments) {
             options.home = arguments[++i];
         } else if (a.startsWith(QLatin1String("--home="))) {
             options.home = a.mid(7);
+        } else if (a == QLatin1String("--rigctld")) {
+            options.rigctld = true;
+        } else if (a.startsWith(QLatin1String("--rigctld="))) {
+            bool ok = false;
+            const uint port = a.mid(10).toUInt(&ok);
+            if (!ok || port < 1 || port > 65535) {
+                options.error = QStringLiteral("--rigctld needs a port from 1 to 65535");
+                break;
+            }
+            options.rigctld = true;
+            options.rigctld_port = quint16(port);
         }
         // Other arguments are ignored, as the original command line allowed.
     }

@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-// sondrel [/debug] [--home DIR]
+// sondrel [/debug] [--home DIR] [--rigctld[=PORT]]
 struct StartOptions {
-    bool debug = false; // only when "/debug" is the first argument
-    QString home;       // program folder; empty: the executable's folder
-    QString error;      // set when the arguments cannot be understood
+    bool debug = false;       // only when "/debug" is the first argument
+    QString home;             // program folder; empty: the executable's folder
+    bool rigctld = false;     // the rigctld server for this run
+    quint16 rigctld_port = 0; // its port; 0: the one of the settings
+    QString error;            // set when the arguments cannot be understood
 };
 
 // arguments without the program name.

@@ -3,6 +3,7 @@
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
 
+#include <algorithm>
 #include <array>
 
 namespace smeter {
@@ -42,6 +43,12 @@ int bar_position(const QString& line) {
     }
     // Readings above 225 fall beyond the table; they show the strongest bar.
     return 80 - table_entry(std::max(reading - 55, 1));
+}
+
+int db_over_s9(int bar) {
+    constexpr int s9 = 45;
+    bar = std::clamp(bar, 0, 75);
+    return bar <= s9 ? (bar - s9) * 54 / s9 : (bar - s9) * 2;
 }
 
 } // namespace smeter

@@ -10,6 +10,8 @@ const QString kRadio = QStringLiteral("Radio");
 const QString kAudio = QStringLiteral("Audio");
 const QString kDatabase = QStringLiteral("database");
 const QString kBands = QStringLiteral("bands");
+const QString kTracking = QStringLiteral("tracking");
+const QString kRigctld = QStringLiteral("rigctld");
 
 bool is_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -58,11 +60,30 @@ Settings read_settings(const IniFile& ini) {
     read_bands(ini, "ham", s.ham);
     read_bands(ini, "mar", s.mar);
     read_bands(ini, "per", s.per);
+    s.tracking_port = ini.read_string(kTracking, QStringLiteral("port"), s.tracking_port);
+    s.tracking_program = ini.read_string(kTracking, QStringLiteral("program"), s.tracking_program);
+    s.rigctld_enabled = ini.read_integer(kRigctld, QStringLiteral("enabled"), s.rigctld_enabled);
+    s.rigctld_port = ini.read_string(kRigctld, QStringLiteral("port"), s.rigctld_port);
     return s;
 }
 
 int Settings::decoder_port() const {
     return parse_ini_integer(ip_port).value_or(1234);
+}
+
+namespace {
+quint16 tcp_port(const QString& text, quint16 fallback) {
+    const std::optional<int> n = parse_ini_integer(text);
+    return n && *n >= 1 && *n <= 65535 ? quint16(*n) : fallback;
+}
+} // namespace
+
+quint16 Settings::tracking_port_number() const {
+    return tcp_port(tracking_port, 4535);
+}
+
+quint16 Settings::rigctld_port_number() const {
+    return tcp_port(rigctld_port, 4532);
 }
 
 int Settings::user_step_units() const {

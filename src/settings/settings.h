@@ -51,6 +51,13 @@ struct Settings {
                             18068, 21000, 24890, 28000, 26500};
     std::array<int, 9> mar{2182, 4125, 6215, 8291, 12290, 16420, 18795, 22060, 25097};
     std::array<int, 5> per{10000, 10000, 10000, 10000, 10000};
+    // [tracking] where the tracking program's updates arrive, and the
+    // command line that starts it (none: nothing is started)
+    QString tracking_port = QStringLiteral("4535");
+    QString tracking_program;
+    // [rigctld] the hamlib-compatible server for other radio programs
+    int rigctld_enabled = 0;
+    QString rigctld_port = QStringLiteral("4532");
 
     bool is_535() const { return model == QLatin1String("535"); }
     bool is_525() const { return model == QLatin1String("525"); }
@@ -61,7 +68,10 @@ struct Settings {
     bool ext_bw_flag() const { return ext_bw_filter == 1; }
     bool utc_clock() const { return show_utc == 1; }
 
-    int decoder_port() const;    // IPPort, 1234 when not a number
+    int decoder_port() const; // IPPort, 1234 when not a number
+    // TCP ports 1..65535; the default when the text is anything else.
+    quint16 tracking_port_number() const;
+    quint16 rigctld_port_number() const;
     int user_step_units() const; // whole part of user_step / 10, in 10 Hz
     int channel_number() const;  // channel, 1 when not a number
     QString channel_text() const;

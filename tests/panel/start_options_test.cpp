@@ -27,3 +27,29 @@ TEST(StartOptions, DebugOnlyAsFirstArgumentAndHomeFolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartOptions, RigctldWithAndWithoutItsPort) {
+    struct Case {
+        QStringList args;
+        bool rigctld;
+        int port;
+        bool error;
+    } cases[] = {
+        {{}, false, 0, false},
+        {{"--rigctld"}, true, 0, false},
+        {{"/debug", "--rigctld=4600"}, true, 4600, false},
+        {{"--rigctld=0"}, false, 0, true},
+        {{"--rigctld=70000"}, false, 0, true},
+        {{"--rigctld=abc"}, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        const StartOptions o = parse_start_options(c.args);
+        EXPECT_EQ(o.rigctld, c.rigctld) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.rigctld_port, c.port) << c.args.join(' ').toStdString();
+        EXPECT_EQ(!o.error.isEmpty(), c.error) << c.args.join(' ').toStdString();
+    }
+}
+
+} // namespace

@@ -86,6 +86,10 @@ void FrontPanel::set_timer_text(const QString& text) {
     timer_->setText(text);
 }
 
+void FrontPanel::set_tracking_shown(bool shown) {
+    tracking_->setVisible(shown);
+}
+
 QLabel* FrontPanel::make_label(const char* name, const QRect& geometry, Text style,
                                Qt::Alignment align, const QColor& colour) {
     auto* l = new QLabel(this);
@@ -134,6 +138,10 @@ void FrontPanel::build_displays() {
         ->setText(QStringLiteral("CH"));
     timer_ = make_label("lbl_timer", {22, 12, 120, 13}, Text::Small, Qt::AlignLeft,
                         QColor(0xe0, 0x30, 0x30));
+    tracking_ = make_label("lbl_tracking", {150, 12, 80, 13}, Text::Small, Qt::AlignLeft,
+                           QColor(0xe0, 0x30, 0x30));
+    tracking_->setText(QStringLiteral("Tracking"));
+    tracking_->hide();
 
     labels_[int(Field::StationName)] =
         make_label("lbl_nome_stazione", {22, 76, 300, 17}, Text::Large,

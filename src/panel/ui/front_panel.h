@@ -32,6 +32,8 @@ public:
     // The scheduler's state in the display's corner: "Timer Wait", "Timer ON"
     // or nothing.
     void set_timer_text(const QString& text);
+    // The red "Tracking" label: shown while tracking retunes the receiver.
+    void set_tracking_shown(bool shown);
 
 signals:
     // A double click on the panel's face, where the title bar is out of reach.
@@ -49,6 +51,7 @@ protected:
 private:
     void build_displays();
     QLabel* timer_ = nullptr;
+    QLabel* tracking_ = nullptr;
     void build_setting_buttons();
     void build_tuning_buttons();
     void build_mode_buttons(bool is_535);

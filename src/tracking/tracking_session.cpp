@@ -1,0 +1,103 @@
+#include "tracking/tracking_session.h"
+
+#include "decoder/process_list.h"
+#include "receiver/receiver_display.h"
+#include "receiver/receiver_link.h"
+#include "receiver/traffic_log.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// Blanks and control characters off both ends.
+QString stripped(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].unicode() <= 0x20) {
+        ++from;
+    }
+    while (to > from && text[to - 1].unicode() <= 0x20) {
+        --to;
+    }
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+TrackingSession::TrackingSession(PanelContext context, QObject* parent)
+    : QObject(parent), c_(context) {
+    const QString unknown = QStringLiteral("?");
+    labels_ = {unknown, unknown, unknown, unknown, unknown, unknown, unknown, unknown};
+    connect(&link_, &TrackingLink::update, this, &TrackingSession::update);
+    connect(&link_, &TrackingLink::feeder_changed, this, [this](bool connected) {
+        connection_ =
+            connected ? QStringLiteral("Connection opened") : QStringLiteral("Connection closed !");
+        emit changed();
+    });
+}
+
+void TrackingSession::track_on() {
+    if (tracking_on_) {
+        return;
+    }
+    QString error;
+    if (!link_.listen(port_, &error)) {
+        // Nothing is on: the buttons and the panel stay as they were.
+        c_.display.clear_station_labels();
+        connection_ = QStringLiteral("Port %1 not opened: %2").arg(port_).arg(error);
+        c_.log.info(QStringLiteral("INFO > Tracking: ") + connection_);
+        emit changed();
+        return;
+    }
+    tracking_on_ = true;
+    c_.display.clear_station_labels();
+    if (!link_.feeder_connected()) {
+        start_program();
+    }
+    emit changed();
+}
+
+void TrackingSession::track_off() {
+    if (!tracking_on_) {
+        return;
+    }
+    tracking_on_ = false; // the listener stays: the page keeps its fresh data
+    emit changed();
+}
+
+void TrackingSession::start_program() {
+    const QStringList words = QProcess::splitCommand(program_);
+    if (words.isEmpty()) {
+        return;
+    }
+    if (is_process_running(QFileInfo(words.front()).fileName())) {
+        return; // running, and will connect when it is ready
+    }
+    if (!QProcess::startDetached(words.front(), words.mid(1))) {
+        c_.log.info(QStringLiteral("INFO > Tracking: %1 could not be started").arg(words.front()));
+    }
+}
+
+void TrackingSession::update(const QString& text) {
+    c_.log.timed(QStringLiteral(" ->  Ricevuto nuovi dati DDE"));
+    const QString line = stripped(text);
+    if (line.isEmpty()) {
+        labels_.name = QStringLiteral("No data received !");
+        emit changed();
+        return;
+    }
+    data_ = tracking_data::parse_tracking_data(line);
+    labels_ = tracking_data::labels_of(data_);
+    bool out_of_range = false;
+    const QStringList commands = tracking_data::commands_for(data_, c_.options, &out_of_range);
+    range_note_ = out_of_range ? QStringLiteral("Downlink beyond the receiver's range: not tuned")
+                               : QString();
+    if (tracking_on_) {
+        c_.display.clear_station_labels();
+        for (const QString& command : commands) {
+            c_.link.manda_comandi_radio(command);
+        }
+    }
+    emit changed();
+}
