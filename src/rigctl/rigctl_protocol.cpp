@@ -1,6 +1,7 @@
 #include "rigctl/rigctl_protocol.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 namespace rigctl {
@@ -31,11 +32,19 @@ constexpr std::array<Known, 15> kCommands{{
     {0, "set_vfo_opt", Command::SetVfoOpt},
 }};
 
+// A CR inside a line separates as a blank does.
 bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 } // namespace
+
+bool is_protocol_text(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c >= 0x7f;
+    });
+}
 
 std::optional<Request> parse_request(QByteArrayView line) {
     QByteArrayView text = line.trimmed();
@@ -77,7 +86,7 @@ std::optional<Request> parse_request(QByteArrayView line) {
             }
         }
     }
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
     r.args = QString::fromLatin1(rest.trimmed()).split(blanks, Qt::SkipEmptyParts);
     return r;
 }

@@ -49,6 +49,10 @@ struct Request {
     char separator = 0; // 0: plain answers; else the extended answer's separator
 };
 
+// Whether bytes from a client are the protocol's text: printable ASCII,
+// tabs and line ends. Anything else is not a rigctld client.
+bool is_protocol_text(QByteArrayView bytes);
+
 // One line without its newline (a CR at its end is dropped). Empty or blank
 // lines give nothing.
 std::optional<Request> parse_request(QByteArrayView line);

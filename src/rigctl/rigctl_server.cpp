@@ -7,14 +7,6 @@
 
 namespace {
 
-// Commands are printable ASCII; anything else is not this protocol.
-bool is_garbage(const QByteArray& bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c >= 0x7f;
-    });
-}
-
 // What Qt holds unread for a client held back: beyond it TCP slows the sender.
 constexpr qint64 kSocketBuffer = 64 * 1024;
 
@@ -95,7 +87,7 @@ void RigctlServer::serve(Client& client) {
     }
     client.waiting = false;
     const QByteArray fresh = socket->readAll();
-    if (is_garbage(fresh)) {
+    if (!rigctl::is_protocol_text(fresh)) {
         drop(socket, "sent bytes that are no command");
         return;
     }

@@ -82,6 +82,12 @@ QStringList commands_for(const SatData& d, const ReceiverOptions& options, bool*
     if (d.downlink < 100) {
         return {};
     }
+    // Whole hertz first, then the model's units; a downlink of absurd size
+    // is out of range before it is rounded.
+    if (d.downlink >= 1e9) {
+        *out_of_range = true;
+        return {};
+    }
     const qint64 hz = std::llround(d.downlink);
     const qint64 units = options.is_535() ? hz : hz / 10;
     if (command_set::above_limit(units, options) || units > 99999999) {

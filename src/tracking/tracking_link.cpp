@@ -4,6 +4,14 @@ TrackingLink::TrackingLink(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &TrackingLink::on_connection);
 }
 
+TrackingLink::~TrackingLink() {
+    // The feeder goes quietly: nobody is left to be told.
+    if (feeder_) {
+        feeder_->disconnect(this);
+        delete feeder_;
+    }
+}
+
 bool TrackingLink::listen(quint16 port, QString* error) {
     if (server_.isListening()) {
         return true;

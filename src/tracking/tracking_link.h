@@ -18,6 +18,7 @@ public:
     static constexpr qsizetype max_line = 4096;
 
     explicit TrackingLink(QObject* parent = nullptr);
+    ~TrackingLink() override;
 
     // Starts listening; false with *error when the port is taken.
     bool listen(quint16 port, QString* error);

@@ -36,6 +36,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -909,6 +911,82 @@ TEST(SpotterPage, LoginSpotTuneSendAndQuit) {
         EXPECT_FALSE(button("btn_SendDX")->isEnabled());
         b.close_and_wait();
     }
+}
+
+} // namespace
+
+namespace {
+
+quint16 free_port() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The Tracking page drives the receiver on the real serial line while
+// tracking is on, and a rigctld client does the same beside it.
+TEST(TrackingPage, TrackOnOffAndARigctldClient) {
+    const quint16 tracking_port = free_port();
+    Bench b(SimulatedReceiver::Model::Nrd535,
+            "model=535\n[tracking]\nport=" + QByteArray::number(tracking_port));
+    b.sim.set_frequency_hz(7205000);
+    const quint16 rigctld_port = free_port();
+    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
+    b.app->enable_rigctld(rigctld_port);
+    b.app->start();
+    ASSERT_TRUE(wait_until([&] { return b.app->started(); }));
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000));
+    b.take_received();
+    TForm1& w = b.app->window();
+    w.findChild<QTabWidget*>()->setCurrentIndex(6);
+    EXPECT_EQ(
+        b.label("lbl_rigctld"),
+        QStringLiteral("rigctld server: 127.0.0.1 port %1, 0 of 4 clients").arg(rigctld_port));
+
+    auto* on = w.findChild<QPushButton*>("btn_Track_connect");
+    auto* off = w.findChild<QPushButton*>("btn_track_disconect");
+    auto* shown = w.findChild<QLabel*>("lbl_tracking");
+    ASSERT_TRUE(on && off && shown);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(on)->text(QAccessible::Name), "Track ON");
+    EXPECT_TRUE(on->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_TRUE(shown->isHidden());
+    EXPECT_EQ(b.label("lbl_sat_name"), "?");
+    QTest::mouseClick(on, Qt::LeftButton);
+    EXPECT_FALSE(on->isEnabled());
+    EXPECT_TRUE(off->isEnabled());
+    EXPECT_FALSE(shown->isHidden());
+
+    QTcpSocket feeder;
+    feeder.connectToHost(QHostAddress::LocalHost, tracking_port);
+    ASSERT_TRUE(feeder.waitForConnected(3000));
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_connected") == "Connection opened"; }));
+    feeder.write("SN\"AO-7\" AZ200.5 EL12.0 DN14100000 DMUSB\n");
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_sat_name") == "AO-7"; }));
+    EXPECT_EQ(b.label("lbl_sat_down"), "14100000 Hz");
+    ASSERT_TRUE(b.wait_received(2));
+    EXPECT_EQ(b.take_received(), (QStringList{"F14100000", "D2"}));
+
+    QTest::mouseClick(off, Qt::LeftButton);
+    EXPECT_TRUE(shown->isHidden());
+    feeder.write("SN\"AO-7\" AZ201.0 DN14100500 DMUSB\n");
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_sat_az") == "201.0"; }));
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, rigctld_port);
+    ASSERT_TRUE(client.waitForConnected(3000));
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_rigctld").endsWith("1 of 4 clients"); }));
+    client.write("F 9655000\nf\n");
+    QByteArray answer;
+    ASSERT_TRUE(wait_until([&] {
+        answer += client.readAll();
+        return answer == "RPRT 0\n9655000\n";
+    })) << answer.data();
+    ASSERT_TRUE(b.wait_received(1));
+    EXPECT_EQ(b.take_received().front(), "F09655000") << "Track OFF sent nothing before it";
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9655.000"; }))
+        << "the panel follows";
+    b.close_and_wait();
 }
 
 } // namespace

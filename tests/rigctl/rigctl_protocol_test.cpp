@@ -17,6 +17,7 @@ TEST(RigctlProtocol, LinesBecomeRequests) {
         {"f", Command::GetFreq, "get_freq", {}, 0},
         {"F    7055000\r", Command::SetFreq, "set_freq", {"7055000"}, 0},
         {"F7055000", Command::SetFreq, "set_freq", {"7055000"}, 0},
+        {"+F 7055000\r5", Command::SetFreq, "set_freq", {"7055000", "5"}, '\n'},
         {"+M USB 2400", Command::SetMode, "set_mode", {"USB", "2400"}, '\n'},
         {";\\get_freq", Command::GetFreq, "get_freq", {}, ';'},
         {"\\set_vfo_opt 1", Command::SetVfoOpt, "set_vfo_opt", {"1"}, 0},

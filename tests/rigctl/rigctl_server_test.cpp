@@ -139,11 +139,17 @@ TEST(RigctlServer, RefusalsAndErrorsAreAnswered) {
     struct Case {
         QByteArray ask, answer;
     } cases[] = {
-        {"T 1\n", "RPRT -11\n"},       {"\\dump_caps\n", "RPRT -11\n"},        {"F\n", "RPRT -1\n"},
-        {"F abc\n", "RPRT -1\n"},      {"F 145800000\n", "RPRT -1\n"}, // beyond the receiver's 30
-                                                                       // MHz
-        {"M XYZ 0\n", "RPRT -1\n"},    {"M ECSSUSB 0\n", "RPRT -1\n"}, // no ECSS without its option
-        {"l RFPOWER\n", "RPRT -11\n"}, {"+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n"}, {"v\n", "VFOA\n"},
+        {"T 1\n", "RPRT -11\n"},
+        {"\\dump_caps\n", "RPRT -11\n"},
+        {"F\n", "RPRT -1\n"},
+        {"F abc\n", "RPRT -1\n"},
+        {"F 145800000\n", "RPRT -1\n"}, // beyond the receiver's 30
+                                        // MHz
+        {"M XYZ 0\n", "RPRT -1\n"},
+        {"M ECSSUSB 0\n", "RPRT -1\n"}, // no ECSS without its option
+        {"l RFPOWER\n", "RPRT -11\n"},
+        {"+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n"},
+        {"v\n", "VFOA\n"},
         {"\\get_powerstat\n", "1\n"},
     };
     for (const Case& k : cases) {

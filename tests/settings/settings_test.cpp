@@ -75,6 +75,23 @@ TEST(Settings, NonNumericTextKeysFallBackToTheirDefaults) {
     EXPECT_EQ(s.decoder_port(), 1234);
 }
 
+TEST(Settings, TrackingAndRigctldPorts) {
+    const Settings none = from("");
+    EXPECT_EQ(none.tracking_port_number(), 4535);
+    EXPECT_EQ(none.rigctld_port_number(), 4532);
+    EXPECT_EQ(none.rigctld_enabled, 0);
+    EXPECT_EQ(none.tracking_program, "");
+    const Settings set = from("[tracking]\nport=5000\nprogram=gpredict -x\n[rigctld]\nenabled=1\n"
+                              "port=4600\n");
+    EXPECT_EQ(set.tracking_port_number(), 5000);
+    EXPECT_EQ(set.tracking_program, "gpredict -x");
+    EXPECT_EQ(set.rigctld_enabled, 1);
+    EXPECT_EQ(set.rigctld_port_number(), 4600);
+    for (const char* bad : {"0", "65536", "-1", "abc"}) {
+        EXPECT_EQ(from(QByteArray("[rigctld]\nport=") + bad).rigctld_port_number(), 4532) << bad;
+    }
+}
+
 TEST(Settings, ReceiverInfoLines) {
     EXPECT_EQ(from("[Radio]\nmodel=535").receiver_info_lines(),
               QStringList{"INFO > Selected receiver JRC-535"});

@@ -52,6 +52,7 @@ TEST(TrackingData, CommandsForTheDownlink) {
         {"DN14100000 DMFSK", r535, {"F14100000"}, false},
         {"DN435250000 DMFM", r535, {}, true},
         {"DN145800000", r535, {}, true},
+        {"DN4E37", r525, {}, true},
         {"DN50", r535, {}, false},
         {"DNxyz", r535, {}, false},
     };
