@@ -4,7 +4,7 @@
 // closed), and its answer formatted. An answer must end with a newline and
 // hold no byte a client could take for a new line of another kind.
 #include "common/clock.h"
-#include "common/prompt.h"
+#include "common/stream_prompt.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
@@ -26,17 +26,6 @@ struct ClosedPort final : SerialChannel {
     void write(const QByteArray&) override {}
     void close() override {}
 };
-struct Silent final : Prompt {
-    int task(const TaskDialog&) override { return 0; }
-    void beep() override {}
-    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-
-protected:
-    QString choose_save_file(const QString&, const QString&, const QString&,
-                             const QString&) override {
-        return {};
-    }
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QCoreApplication qt(argc, argv); // the link's and the S-meter's timers
     static SystemClock clock;
     static ClosedPort port;
-    static Silent prompt;
+    static QString discarded;
+    static QTextStream nowhere(&discarded);
+    static StreamPrompt prompt(nowhere, QStringLiteral("fuzz"));
     static TrafficLog log(clock, false, 100);
     static ReceiverLink link(port, log);
     static RadioStatus status;
