@@ -12,6 +12,7 @@
 #include "cluster/cluster_session.h"
 #include "cluster/secret_store.h"
 #include "cluster/ui/spotter_page.h"
+#include "common/ui/accessible_names.h"
 #include "common/ui/widget_prompt.h"
 #include "decoder/decoder_link.h"
 #include "panel/apply_settings.h"
@@ -47,12 +48,15 @@
 #include "tracking/tracking_session.h"
 #include "tracking/ui/tracking_page.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTimer>
 
 SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     : QObject(parent), folder_(folder), settings_(folder.file(QStringLiteral("sondrel.ini"))) {
+    if (auto* widgets = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        complete_accessible_names_of_windows(*widgets);
+    }
     prompt_ = std::make_unique<WidgetPrompt>();
     log_ = std::make_unique<TrafficLog>(clock_, debug);
     display_ = std::make_unique<ReceiverDisplay>();

@@ -10,6 +10,7 @@
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 #include "settings/settings_store.h"
+#include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
@@ -986,6 +987,91 @@ TEST(TrackingPage, TrackOnOffAndARigctldClient) {
     EXPECT_EQ(b.take_received().front(), "F09655000") << "Track OFF sent nothing before it";
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9655.000"; }))
         << "the panel follows";
+    b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// Every control of the main window, on every page, has a name a screen
+// reader can say.
+TEST(Accessibility, EveryControlOfTheMainWindowIsNamed) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.start(false);
+    TForm1& w = b.app->window();
+    auto* pages = w.findChild<QTabWidget*>();
+    AccessibleCensus census;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        take_census(&w, census);
+    }
+    std::printf("accessibility: %d controls, %d of them named\n", census.controls,
+                int(census.controls - census.unnamed.size()));
+    EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
+    b.close_and_wait();
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog the pages open has its controls named: each opener pressed,
+// the dialog walked while it is up, then dismissed.
+TEST(Accessibility, EveryDialogIsNamed) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.start(false);
+    TForm1& w = b.app->window();
+    auto* pages = w.findChild<QTabWidget*>();
+    const struct {
+        int page;
+        const char* opener;
+    } openers[] = {
+        {0, "btn_new_station"}, {0, "btn_edit_station"},  {0, "btn_add_filter"},
+        {0, "btn_database"},    {2, "AdvToolBarButton1"}, {2, "btn_edit_channel"},
+        {3, "btn_EditTimer"},   {4, "btn_edit_log"},      {5, "btn_Setup"},
+        {7, "btn_AudioSetup"},
+    };
+    QStringList walked;
+    AccessibleCensus census;
+    for (const auto& o : openers) {
+        pages->setCurrentIndex(o.page);
+        auto* opener = w.findChild<QPushButton*>(QString::fromLatin1(o.opener));
+        ASSERT_NE(opener, nullptr) << o.opener;
+        if (!opener->isEnabled()) {
+            continue;
+        }
+        // The dialog runs its own loop: walk and dismiss it (and any question
+        // its dismissal asks) from there.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == &w) {
+                return;
+            }
+            walked.append(QString::fromLatin1(o.opener) + u' ' + dialog->objectName());
+            take_census(dialog, census);
+            // Dismissed once this slot has returned, so that a question asked
+            // on the way out meets this watch again.
+            QTimer::singleShot(0, dialog, [dialog] {
+                if (auto* d = qobject_cast<QDialog*>(dialog)) {
+                    d->reject();
+                } else {
+                    dialog->close();
+                }
+            });
+        });
+        watch.start(20);
+        opener->click(); // returns when its dialog has ended
+        watch.stop();
+        QCoreApplication::processEvents();
+    }
+    std::printf("accessibility: dialogs %s: %d controls, %d of them named\n",
+                qUtf8Printable(walked.join(", ")), census.controls,
+                int(census.controls - census.unnamed.size()));
+    EXPECT_GE(walked.size(), 8) << walked.join(", ").toStdString();
+    EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
     b.close_and_wait();
 }
 

@@ -1,5 +1,6 @@
 #include "panel/ui/dial_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -31,6 +32,32 @@ DialWidget::DialWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("img_dial"));
     zone_down_ = new DialZone("img_zona1", this, false);
     zone_up_ = new DialZone("img_zona2", this, true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DialWidget::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        emit step_requested(true);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        emit step_requested(false);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DialWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DialWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void DialWidget::set_frame(int frame) {
@@ -96,4 +123,9 @@ void DialWidget::paintEvent(QPaintEvent*) {
     p.setBrush(hole);
     p.setPen(Qt::NoPen);
     p.drawEllipse(dimple, knob * 0.16, knob * 0.16);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0xff, 0xd8, 0x40), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, r + 1, r + 1);
+    }
 }

@@ -15,10 +15,16 @@ public:
 signals:
     void zone_pressed(bool up, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void zone_released();
+    // One tuning step, from the keyboard or a screen reader's action.
+    void step_requested(bool up);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // With the focus, the cursor keys turn the dial a step.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QWidget* zone_down_;

@@ -3,11 +3,13 @@
 #include "panel/panel_logic.h"
 #include "panel/ui/dial_widget.h"
 #include "panel/ui/frequency_display.h"
+#include "panel/ui/panel_accessibility.h"
 #include "panel/ui/panel_button.h"
 #include "panel/ui/smeter_bar.h"
 #include "receiver/command_set.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -50,13 +52,20 @@ struct SettingButton {
     const char* button;
     const char* caption;
     Setting setting;
+    const char* spoken;   // the value panel's name for a screen reader
+    const char* keyboard; // the button's right click and key
 };
 constexpr SettingButton kSettings[] = {
-    {Field::Mode, "p_mode", "btn_mode", "MODE", Setting::Mode},
-    {Field::Bandwidth, "p_bandW", "btn_BW", "BW", Setting::Bandwidth},
-    {Field::Agc, "p_AGC", "btn_agc", "AGC", Setting::Agc},
-    {Field::Attenuator, "p_ATT", "btn_ATT", "ATT", Setting::Attenuator},
-    {Field::Noise, "p_Noise", "btn_NB", "NB", Setting::NoiseBlanker},
+    {Field::Mode, "p_mode", "btn_mode", "MODE", Setting::Mode, "Mode",
+     "Next mode; F8 does the same; right click lists the modes"},
+    {Field::Bandwidth, "p_bandW", "btn_BW", "BW", Setting::Bandwidth, "Bandwidth",
+     "Next bandwidth; F11 does the same; right click lists them"},
+    {Field::Agc, "p_AGC", "btn_agc", "AGC", Setting::Agc, "AGC",
+     "Next AGC; F9 does the same; right click lists them"},
+    {Field::Attenuator, "p_ATT", "btn_ATT", "ATT", Setting::Attenuator, "Attenuator",
+     "Attenuator on or off; F10 does the same; right click lists both"},
+    {Field::Noise, "p_Noise", "btn_NB", "NB", Setting::NoiseBlanker, "Noise blanker",
+     "Next noise blanker; F12 does the same; right click lists them"},
 };
 constexpr int kColumn = 72;
 } // namespace
@@ -66,6 +75,7 @@ FrontPanel::FrontPanel(ReceiverDisplay& display, PanelLogic& logic, bool is_535,
     setObjectName(QStringLiteral("front_panel"));
     setFixedSize(panel_width, panel_height);
     setFont(panel_font(Text::Small));
+    install_panel_accessibility();
 
     build_displays();
     build_setting_buttons();
@@ -184,6 +194,7 @@ void FrontPanel::build_setting_buttons() {
         PanelButton* b =
             make_button(setting_button.button, QString::fromLatin1(setting_button.caption),
                         {x, 141, 66, 24}, int(Look::Function));
+        b->setAccessibleDescription(QString::fromLatin1(setting_button.keyboard));
         QMenu* menu = menus[i];
         const Setting setting = setting_button.setting;
         connect(b, &PanelButton::pressed, this, [this, b, menu, setting](Qt::MouseButton button) {
@@ -213,6 +224,7 @@ void FrontPanel::build_setting_buttons() {
     PanelButton* mute =
         make_button("btn_MEMO", QStringLiteral("MUTE"), {x, 141, 66, 24}, int(Look::Function));
     mute->set_has_lamp(true);
+    mute->setAccessibleDescription(QStringLiteral("Silences the audio monitor"));
     connect(mute, &PanelButton::pressed, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
             logic_.controls.mute_clicked();
@@ -244,6 +256,7 @@ void FrontPanel::build_tuning_buttons() {
         PanelButton* b = make_button(names[i], QString::fromLatin1(captions[i]),
                                      {14 + i * 48, 171, 45, 26}, int(Look::Function));
         b->set_has_lamp(true);
+        b->setAccessibleDescription(QStringLiteral("Tuning step; F%1 does the same").arg(i + 1));
         step_buttons_[i + 1] = b;
         connect(b, &PanelButton::pressed, this, [this, i] { logic_.steps.select_step(i + 1); });
     }
@@ -256,6 +269,8 @@ void FrontPanel::build_tuning_buttons() {
         PanelButton* b = make_button(up ? "btn_freq_up" : "btn_freq_down",
                                      up ? QStringLiteral("UP") : QStringLiteral("DOWN"),
                                      {up ? 400 : 352, 171, 46, 26}, int(Look::Accent));
+        b->setAccessibleDescription(up ? QStringLiteral("One step up; the + key does the same")
+                                       : QStringLiteral("One step down; the - key does the same"));
         connect(b, &PanelButton::pressed, this, [this, up](Qt::MouseButton button) {
             if (button == Qt::LeftButton) {
                 logic_.steps.frequency_pressed(up ? Direction::Up : Direction::Down);
@@ -278,6 +293,11 @@ void FrontPanel::build_mode_buttons(bool is_535) {
     for (PanelButton* b : {vfo_, channel_button_, lock_}) {
         b->set_has_lamp(true);
     }
+    vfo_->setAccessibleDescription(QStringLiteral("Back to the VFO frequency"));
+    channel_button_->setAccessibleDescription(
+        QStringLiteral("Memory channels: the keypad then takes a channel number"));
+    lock_->setAccessibleDescription(
+        QStringLiteral("Hands the receiver to its own front panel, or takes it back"));
     connect(vfo_, &PanelButton::pressed, this, [this] { logic_.controls.vfo_pressed(); });
     connect(channel_button_, &PanelButton::pressed, this,
             [this] { logic_.controls.channel_pressed(); });
@@ -288,6 +308,7 @@ void FrontPanel::build_mode_buttons(bool is_535) {
                                      up ? QStringLiteral("CH +") : QStringLiteral("CH -"),
                                      {up ? 278 : 222, 202, 52, 24}, int(Look::Function));
         b->setToolTip(QStringLiteral("Left mouse = 1 channel\rRight mouse = 10 channels"));
+        b->setAccessibleDescription(QStringLiteral("One channel; right click ten"));
         connect(b, &PanelButton::pressed, this, [this, up](Qt::MouseButton button) {
             logic_.steps.channel_pressed(up ? Direction::Up : Direction::Down,
                                          button == Qt::RightButton);
@@ -298,6 +319,7 @@ void FrontPanel::build_mode_buttons(bool is_535) {
     PanelButton* power =
         make_button("btn_POWER", QStringLiteral("POWER"), {382, 202, 64, 24}, int(Look::Function));
     power->set_has_lamp(true);
+    power->setAccessibleDescription(QStringLiteral("Switches the NRD-535 off, or on again"));
     power->setVisible(is_535);
     connect(power, &PanelButton::pressed, this, [this] { logic_.controls.power_pressed(); });
     connect(&logic_.controls, &ReceiverControls::power_lit_changed, power, &PanelButton::set_lit);
@@ -338,7 +360,8 @@ void FrontPanel::build_right_side(bool is_535) {
         s->setRange(min, max);
         s->setPageStep(100);
         s->setValue(value);
-        s->setFocusPolicy(Qt::NoFocus);
+        s->setFocusPolicy(Qt::TabFocus);
+        s->setAccessibleName(QString::fromLatin1(caption));
         s->setStyleSheet(QStringLiteral(
             "QSlider::groove:horizontal { height: 4px; background: #0c0d0f; border-radius: 2px; }"
             "QSlider::handle:horizontal { width: 12px; margin: -7px 0; border-radius: 3px;"
@@ -351,8 +374,11 @@ void FrontPanel::build_right_side(bool is_535) {
     };
     pbs_ = slider("track1", "lbl_PBS", "PBS", 458, 116, ReceiverControls::pbs_min,
                   ReceiverControls::pbs_max, 0);
+    pbs_->setAccessibleDescription(
+        QStringLiteral("Passband shift in hertz; right click sets it back to 0"));
     bwc_ = slider("track2", "lbl_BWC", "BWC", 608, 110, ReceiverControls::bwc_min,
                   ReceiverControls::bwc_max, ReceiverControls::bwc_start);
+    bwc_->setAccessibleDescription(QStringLiteral("Bandwidth control"));
     connect(pbs_, &QSlider::valueChanged, &logic_.controls, &ReceiverControls::pbs_changed);
     connect(bwc_, &QSlider::valueChanged, &logic_.controls, &ReceiverControls::bwc_changed);
     connect(&logic_.controls, &ReceiverControls::pbs_reset, this, [this](int hz) {
@@ -368,21 +394,30 @@ void FrontPanel::build_right_side(bool is_535) {
         const char* name;
         const char* caption;
         int key, col, row, cols, rows, look;
+        const char* keyboard;
     };
     const Key keys[] = {
-        {"num7", "7", 7, 0, 0, 1, 1, 0}, {"num8", "8", 8, 1, 0, 1, 1, 0},
-        {"num9", "9", 9, 2, 0, 1, 1, 0}, {"img_clr", "CLR", 11, 3, 0, 1, 1, 1},
-        {"num4", "4", 4, 0, 1, 1, 1, 0}, {"num5", "5", 5, 1, 1, 1, 1, 0},
-        {"num6", "6", 6, 2, 1, 1, 1, 0}, {"img_MHz", "MHz", 13, 3, 1, 1, 1, 2},
-        {"num1", "1", 1, 0, 2, 1, 1, 0}, {"num2", "2", 2, 1, 2, 1, 1, 0},
-        {"num3", "3", 3, 2, 2, 1, 1, 0}, {"img_KHz", "kHz", 12, 3, 2, 1, 2, 2},
-        {"num0", "0", 0, 0, 3, 2, 1, 0}, {"img_dot", ".", 10, 2, 3, 1, 1, 0},
+        {"num7", "7", 7, 0, 0, 1, 1, 0, "Key 7"},
+        {"num8", "8", 8, 1, 0, 1, 1, 0, "Key 8"},
+        {"num9", "9", 9, 2, 0, 1, 1, 0, "Key 9"},
+        {"img_clr", "CLR", 11, 3, 0, 1, 1, 1, "Escape clears what is typed"},
+        {"num4", "4", 4, 0, 1, 1, 1, 0, "Key 4"},
+        {"num5", "5", 5, 1, 1, 1, 1, 0, "Key 5"},
+        {"num6", "6", 6, 2, 1, 1, 1, 0, "Key 6"},
+        {"img_MHz", "MHz", 13, 3, 1, 1, 1, 2, "Tunes to what is typed, in MHz"},
+        {"num1", "1", 1, 0, 2, 1, 1, 0, "Key 1"},
+        {"num2", "2", 2, 1, 2, 1, 1, 0, "Key 2"},
+        {"num3", "3", 3, 2, 2, 1, 1, 0, "Key 3"},
+        {"img_KHz", "kHz", 12, 3, 2, 1, 2, 2, "Enter tunes to what is typed, in kHz"},
+        {"num0", "0", 0, 0, 3, 2, 1, 0, "Key 0"},
+        {"img_dot", ".", 10, 2, 3, 1, 1, 0, "Key . (period)"},
     };
     constexpr int x0 = 458, y0 = 92, w = 34, h = 30, gap = 4;
     for (const Key& k : keys) {
         const QRect r(x0 + k.col * (w + gap), y0 + k.row * (h + gap),
                       k.cols * w + (k.cols - 1) * gap, k.rows * h + (k.rows - 1) * gap);
         PanelButton* b = make_button(k.name, QString::fromLatin1(k.caption), r, k.look);
+        b->setAccessibleDescription(QString::fromLatin1(k.keyboard));
         const int key = k.key;
         connect(b, &PanelButton::pressed, this, [this, key] { logic_.keypad.press(key); });
     }
@@ -399,6 +434,10 @@ void FrontPanel::build_right_side(bool is_535) {
                 emit focus_home();
             });
     connect(dial_, &DialWidget::zone_released, &logic_.dial, &Dial::released);
+    connect(dial_, &DialWidget::step_requested, this,
+            [this](bool up) { logic_.steps.step_once(up ? Direction::Up : Direction::Down); });
+    dial_->setAccessibleDescription(
+        QStringLiteral("Up and Down arrows tune a step; the mouse wheel does the same"));
     connect(&logic_.dial, &Dial::frame_changed, dial_, &DialWidget::set_frame);
     connect(&logic_.dial, &Dial::hints_visible_changed, this,
             [this](bool visible) { dial_->set_hints_visible(visible, Dial::hint); });
@@ -424,6 +463,18 @@ void FrontPanel::build_display_menu() {
 }
 
 bool FrontPanel::eventFilter(QObject* watched, QEvent* event) {
+    // From the keyboard a slider is pressed and released around each key.
+    const bool key = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                     !static_cast<QKeyEvent*>(event)->isAutoRepeat();
+    if (key && (watched == pbs_ || watched == bwc_)) {
+        const bool press = event->type() == QEvent::KeyPress;
+        if (watched == pbs_) {
+            press ? logic_.controls.pbs_pressed(false) : logic_.controls.pbs_released();
+        } else {
+            press ? logic_.controls.bwc_pressed() : logic_.controls.bwc_released();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!press && !release) {
@@ -452,6 +503,41 @@ bool FrontPanel::eventFilter(QObject* watched, QEvent* event) {
 void FrontPanel::show_text(Field field, const QString& text) {
     if (QLabel* l = labels_[int(field)]) {
         l->setText(text);
+        l->setAccessibleName(spoken(field));
+    }
+    if (field == Field::Channel) {
+        frequency_->setAccessibleName(spoken(Field::Frequency));
+    }
+}
+
+// What a screen reader says for a display: its value with its unit or what
+// it is ("9955.000 kHz", "Channel 12", "Mode: AM").
+QString FrontPanel::spoken(Field field) const {
+    const QString& text = display_.text(field);
+    switch (field) {
+    case Field::Frequency: {
+        const QString frequency = text.isEmpty() ? text : text + QStringLiteral(" kHz");
+        return display_.state() == State::Channel
+                   ? QStringLiteral("Channel %1, %2").arg(display_.text(Field::Channel), frequency)
+                   : frequency;
+    }
+    case Field::Channel:
+        return QStringLiteral("Channel ") + text;
+    case Field::StationName:
+        return QStringLiteral("Station: ") + text;
+    case Field::StationCall:
+        return QStringLiteral("Call: ") + text;
+    case Field::Band:
+        return QStringLiteral("Band: ") + text;
+    case Field::Model:
+        return QStringLiteral("Receiver: ") + text;
+    default:
+        for (const SettingButton& b : kSettings) {
+            if (b.field == field) {
+                return QString::fromLatin1(b.spoken) + QStringLiteral(": ") + text;
+            }
+        }
+        return text;
     }
 }
 
@@ -462,6 +548,7 @@ void FrontPanel::show_state(State state) {
     vfo_->set_lit(state == State::Vfo);
     channel_button_->set_lit(channel);
     lock_->set_lit(state == State::Locked);
+    frequency_->setAccessibleName(spoken(Field::Frequency));
 }
 
 void FrontPanel::paintEvent(QPaintEvent* event) {

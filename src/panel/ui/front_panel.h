@@ -50,6 +50,7 @@ protected:
 
 private:
     void build_displays();
+    QString spoken(ReceiverDisplay::Field field) const;
     QLabel* timer_ = nullptr;
     QLabel* tracking_ = nullptr;
     void build_setting_buttons();

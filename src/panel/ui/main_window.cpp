@@ -66,6 +66,11 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     focus_edit_ = new QLineEdit(this);
     focus_edit_->setObjectName(QStringLiteral("Edit1"));
     focus_edit_->setGeometry(840, 331, 0, 0);
+    focus_edit_->setAccessibleName(QStringLiteral("Panel keyboard"));
+    focus_edit_->setAccessibleDescription(
+        QStringLiteral("Digits and the point type a frequency, Enter tunes it in kHz; F1 to F7 "
+                       "choose the step, + and - tune a step, F8 to F12 step mode, AGC, "
+                       "attenuator, bandwidth and noise blanker"));
     connect(panel_, &FrontPanel::focus_home, this, &TForm1::focus_home);
 
     qApp->installEventFilter(this);

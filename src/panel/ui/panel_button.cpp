@@ -1,5 +1,7 @@
 #include "panel/ui/panel_button.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -10,12 +12,21 @@ PanelButton::PanelButton(const QString& object_name, const QString& caption, Loo
     setObjectName(object_name);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab; a click leaves the focus where it was, so that the
+    // window's keys go on working as before.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PanelButton::set_lit(bool lit) {
     if (lit_ != lit) {
         lit_ = lit;
         update();
+        if (has_lamp_) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 
@@ -24,6 +35,65 @@ void PanelButton::set_shown_pressed(bool pressed) {
         shown_pressed_ = pressed;
         update();
     }
+}
+
+void PanelButton::set_mouse_down(bool down) {
+    mouse_down_ = down;
+    update();
+    QAccessible::State changed;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PanelButton::click_once() {
+    set_mouse_down(true);
+    emit pressed(Qt::LeftButton, Qt::NoModifier);
+    set_mouse_down(false);
+    emit released(Qt::LeftButton);
+}
+
+bool PanelButton::presses(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+           event->key() == Qt::Key_Enter;
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event) {
+    if (!presses(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Held down, the key repeats as it does under the mouse: only the first
+    // press counts, the release ends it.
+    if (!event->isAutoRepeat()) {
+        set_mouse_down(true);
+        emit pressed(Qt::LeftButton, event->modifiers());
+    }
+}
+
+void PanelButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!presses(event)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat() && mouse_down_) {
+        set_mouse_down(false);
+        emit released(Qt::LeftButton);
+    }
+}
+
+void PanelButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PanelButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (mouse_down_) { // the focus left with the key held
+        set_mouse_down(false);
+        emit released(Qt::LeftButton);
+    }
+    update();
 }
 
 void PanelButton::set_has_lamp(bool has_lamp) {
@@ -109,17 +179,22 @@ void PanelButton::paintEvent(QPaintEvent*) {
              : look_ == Look::Key    ? QColor(0x18, 0x1a, 0x1d)
                                      : QColor(0x20, 0x14, 0x04));
     p.drawText(text_rect, Qt::AlignCenter, caption_);
+    if (hasFocus()) {
+        // The keyboard's place on the face: a bright ring round the key.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xff, 0xd8, 0x40), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void PanelButton::mousePressEvent(QMouseEvent* event) {
-    mouse_down_ = true;
-    update();
+    set_mouse_down(true);
     emit pressed(event->button(), event->modifiers());
 }
 
 void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
-    mouse_down_ = false;
-    update();
+    set_mouse_down(false);
     emit released(event->button());
 }
 

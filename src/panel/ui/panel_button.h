@@ -19,7 +19,13 @@ public:
     void set_shown_pressed(bool pressed);
     // Buttons with an indicator lamp show it dark when not lit.
     void set_has_lamp(bool has_lamp);
+    bool has_lamp() const { return has_lamp_; }
     const QString& caption() const { return caption_; }
+    // Shown pressed, by the mouse, the keyboard or the logic.
+    bool is_down() const { return mouse_down_ || shown_pressed_; }
+    // A press and release of the left button: what Space does, and the
+    // screen reader's press action.
+    void click_once();
 
 signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -30,10 +36,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Space, Enter and Return press the key while it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPixmap body(bool down) const;
     QRectF lamp_rect(bool down) const;
+    void set_mouse_down(bool down);
+    static bool presses(const QKeyEvent* event);
 
     QString caption_;
     Look look_;

@@ -1,10 +1,14 @@
 #include "panel/ui/smeter_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 SMeterBar::SMeterBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sMeter"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(500);
+    connect(&quiet_, &QTimer::timeout, this, &SMeterBar::tell);
 }
 
 void SMeterBar::set_value(int value) {
@@ -12,6 +16,21 @@ void SMeterBar::set_value(int value) {
     if (value != value_) {
         value_ = value;
         update();
+        if (!quiet_.isActive()) {
+            tell();
+        }
+    }
+}
+
+void SMeterBar::tell() {
+    if (spoken_ == value_) {
+        return;
+    }
+    spoken_ = value_;
+    quiet_.start();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, spoken_);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

@@ -62,7 +62,9 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
     like_row->addWidget(filter3_);
     like_row->addWidget(new QLabel(QStringLiteral("BY :"), like));
     like_row->addWidget(like_field_);
-    like_row->addWidget(new QLabel(QStringLiteral("Like"), like));
+    auto* like_label = new QLabel(QStringLiteral("Like"), like);
+    like_label->setBuddy(like_text_);
+    like_row->addWidget(like_label);
     like_row->addWidget(like_text_);
 
     auto* air = new QGroupBox(this);
@@ -80,13 +82,17 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
     show_all_ =
         check("check_show_all", QStringLiteral("Show all stations matching search criteria"), air);
     air_grid->addWidget(on_air_, 0, 0, 1, 2);
-    air_grid->addWidget(new QLabel(QStringLiteral("Time (UTC) :"), air), 1, 0);
+    auto* time_label = new QLabel(QStringLiteral("Time (UTC) :"), air);
+    time_label->setBuddy(time_);
+    air_grid->addWidget(time_label, 1, 0);
     air_grid->addWidget(time_, 1, 1);
     air_grid->addWidget(now, 1, 2);
     air_grid->addWidget(new QLabel(QStringLiteral("And :"), air), 2, 0);
     air_grid->addWidget(and_field_, 2, 1);
     air_grid->addWidget(active_, 2, 2);
-    air_grid->addWidget(new QLabel(QStringLiteral("Contain :"), air), 3, 0);
+    auto* contain_label = new QLabel(QStringLiteral("Contain :"), air);
+    contain_label->setBuddy(contain_);
+    air_grid->addWidget(contain_label, 3, 0);
     air_grid->addWidget(contain_, 3, 1, 1, 2);
     air_grid->addWidget(show_all_, 4, 0, 1, 3);
 
@@ -150,6 +156,10 @@ SearchDialog::EqualityRow SearchDialog::equality_row(int which, QWidget* parent)
                     pick_list(which == 1 ? "combo_value1" : "combo_value2", {}, parent)};
     row.value->setEditable(true);
     row.value->setInsertPolicy(QComboBox::NoInsert);
+    const QString filter = which == 1 ? QStringLiteral("Filter 1") : QStringLiteral("Filter 2");
+    row.field->setAccessibleName(filter + QStringLiteral(" by"));
+    row.value->setAccessibleName(filter + QStringLiteral(" value"));
+    row.value->lineEdit()->setAccessibleName(filter + QStringLiteral(" value"));
     QComboBox* value = row.value;
     connect(value->lineEdit(), &QLineEdit::editingFinished, value,
             [value] { value->setEditText(value->currentText().toUpper()); });

@@ -39,6 +39,10 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     frequency_->setObjectName(QStringLiteral("edit_frequency"));
     frequency_->setMaxLength(is_new ? 9 : 8);
     connect(frequency_, &QLineEdit::editingFinished, this, [this] {
+        // Escape or the close box takes the focus away too: no check then.
+        if (ending_ || !isVisible()) {
+            return;
+        }
         editor_.fields.frequency = frequency_->text();
         editor_.check_frequency();
         frequency_->setText(editor_.fields.frequency);
@@ -118,6 +122,12 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
 // check must not run on a dialog that is no longer whole.
 StationDialog::~StationDialog() {
     frequency_->disconnect(this);
+}
+
+void StationDialog::done(int result) {
+    ending_ = true;
+    QDialog::done(result);
+    ending_ = false;
 }
 
 void StationDialog::show_fields() {

@@ -17,6 +17,9 @@ public:
 
     bool saved() const { return saved_; }
 
+protected:
+    void done(int result) override;
+
 private:
     void show_fields();
     void take_fields();
@@ -38,4 +41,5 @@ private:
     QTimeEdit* begin_;
     QTimeEdit* end_;
     bool saved_ = false;
+    bool ending_ = false; // the dialog is going: leaving the frequency is no edit
 };
