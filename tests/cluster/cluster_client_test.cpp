@@ -74,7 +74,7 @@ TEST(ClusterClient, LinesSpotsFloodsAndDrops) {
     EXPECT_EQ(rig.spots, (QStringList{"JA1ABC", "JA1ABC"}));
     rig.node.say(QByteArray(1 << 20, 'x'));
     rig.node.say(QByteArray("\0\xff\xff\x01 odd\r\n", 10));
-    rig.node.say(QByteArray("after\0 \xff\xff\r\n", 14));
+    rig.node.say(QByteArray("after\0 \xff\xff\r\n", 11));
     ASSERT_TRUE(wait_until([&] { return rig.lines.last().first.startsWith("after"); }, 5000));
     for (const auto& line : rig.lines) {
         EXPECT_LE(line.first.size(), 300) << "an overlong line is cut, its rest dropped";

@@ -1076,3 +1076,88 @@ TEST(Accessibility, EveryDialogIsNamed) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen reader's user tunes by the keys' press actions, and hears the
+// frequency the receiver then reports.
+TEST(Accessibility, KeysPressedByTheirActionsTune) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.sim.set_frequency_hz(7205000);
+    b.start(false);
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000));
+    b.take_received();
+    TForm1& w = b.app->window();
+    const auto iface = [&w](const char* name) {
+        return QAccessible::queryAccessibleInterface(w.findChild<QWidget*>(name));
+    };
+    QAccessibleInterface* display = iface("lbl_vfo_A");
+    EXPECT_EQ(display->text(QAccessible::Name), "7205.000 kHz");
+    for (const char* key : {"num9", "num9", "num5", "num5", "img_KHz"}) {
+        QAccessibleInterface* k = iface(key);
+        ASSERT_EQ(k->role(), QAccessible::Button) << key;
+        k->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    ASSERT_TRUE(b.wait_received(1));
+    EXPECT_EQ(b.take_received().front(), "F09955000");
+    ASSERT_TRUE(wait_until([&] { return display->text(QAccessible::Name) == "9955.000 kHz"; }))
+        << display->text(QAccessible::Name).toStdString();
+
+    // The lamps are checked states, the S-meter a level in S units, the dial
+    // steps by its actions, the setting displays say what they show.
+    EXPECT_TRUE(iface("btn_vfoA")->state().checkable);
+    EXPECT_TRUE(iface("btn_vfoA")->state().checked);
+    EXPECT_FALSE(iface("btn_lock")->state().checked);
+    QAccessibleInterface* meter = iface("sMeter");
+    EXPECT_EQ(meter->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(meter->text(QAccessible::Name), "S-meter");
+    ASSERT_NE(meter->valueInterface(), nullptr);
+    EXPECT_TRUE(meter->text(QAccessible::Value).startsWith("S"))
+        << meter->text(QAccessible::Value).toStdString();
+    QAccessibleInterface* dial = iface("img_dial");
+    EXPECT_EQ(dial->role(), QAccessible::Dial);
+    b.take_received();
+    dial->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    ASSERT_TRUE(b.wait_received(1));
+    EXPECT_TRUE(b.take_received().front().startsWith("F0995")) << "one step up";
+    EXPECT_EQ(iface("p_mode")->text(QAccessible::Name), "Mode: AM");
+    b.close_and_wait();
+}
+
+// Tab walks from the panel keyboard through the panel's keys, sliders,
+// keypad and dial to the page tabs and the page's grid and buttons, and
+// round again.
+TEST(Accessibility, TabOrder) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.start(false);
+    TForm1& w = b.app->window();
+    ASSERT_TRUE(wait_until([&] { return w.findChild<QWidget*>("DBGrid1")->isVisible(); }));
+    w.findChild<QWidget*>("Edit1")->setFocus(Qt::TabFocusReason);
+    const QStringList expected =
+        QString("Edit1 "
+                "btn_mode btn_BW btn_agc btn_ATT btn_NB btn_MEMO "
+                "btn_01k btn_1k btn_3k btn_5k btn_9k btn_12k btn_User_k btn_freq_down btn_freq_up "
+                "btn_vfoA btn_channel btn_lock btn_chd btn_chu btn_POWER "
+                "track1 track2 "
+                "num7 num8 num9 img_clr num4 num5 num6 img_MHz num1 num2 num3 img_KHz num0 img_dot "
+                "img_dial "
+                "qt_tabwidget_tabbar "
+                "DBGrid1 btn_new_station btn_delete_station btn_edit_station btn_add_filter "
+                "btn_to_log btn_2_timer btn_to_pref btn_database "
+                "Edit1")
+            .split(' ');
+    QStringList order;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        order.append(f ? f->objectName() : "<none>");
+        if (i + 1 < expected.size()) {
+            QTest::keyClick(f ? f : &w, Qt::Key_Tab);
+        }
+    }
+    EXPECT_EQ(order, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btn_database") << "and backwards";
+    b.close_and_wait();
+}
+
+} // namespace

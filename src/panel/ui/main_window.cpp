@@ -37,6 +37,17 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     setMinimumSize(CompactToggle::full_min_width, CompactToggle::full_min_height);
     resize(1000, 633);
 
+    // Holds the keyboard focus so that key presses reach the window. Made
+    // first, it comes first in the Tab order: the panel, the page tabs and
+    // the page follow.
+    focus_edit_ = new QLineEdit(this);
+    focus_edit_->setObjectName(QStringLiteral("Edit1"));
+    focus_edit_->setGeometry(840, 331, 0, 0);
+    focus_edit_->setAccessibleName(QStringLiteral("Panel keyboard"));
+    focus_edit_->setAccessibleDescription(
+        QStringLiteral("Digits and the point type a frequency, Enter tunes it in kHz; F1 to F7 "
+                       "choose the step, + and - tune a step, F8 to F12 step mode, AGC, "
+                       "attenuator, bandwidth and noise blanker"));
     panel_ = new FrontPanel(display, panel, is_535, this);
     panel_->move(0, 0);
     connect(panel_, &FrontPanel::face_double_clicked, this, &TForm1::toggle_compact);
@@ -62,15 +73,6 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     }
     connect(&log_, &TrafficLog::appended, this, &TForm1::append_log_line);
 
-    // Holds the keyboard focus so that key presses reach the window.
-    focus_edit_ = new QLineEdit(this);
-    focus_edit_->setObjectName(QStringLiteral("Edit1"));
-    focus_edit_->setGeometry(840, 331, 0, 0);
-    focus_edit_->setAccessibleName(QStringLiteral("Panel keyboard"));
-    focus_edit_->setAccessibleDescription(
-        QStringLiteral("Digits and the point type a frequency, Enter tunes it in kHz; F1 to F7 "
-                       "choose the step, + and - tune a step, F8 to F12 step mode, AGC, "
-                       "attenuator, bandwidth and noise blanker"));
     connect(panel_, &FrontPanel::focus_home, this, &TForm1::focus_home);
 
     qApp->installEventFilter(this);

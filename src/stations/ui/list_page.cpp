@@ -19,7 +19,8 @@ ListPage::ListPage(const char* name, ListModel& model, const QColor& selected, Q
 QPushButton* ListPage::tool(const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, toolbar_);
     b->setObjectName(QString::fromLatin1(name));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus in the grid, as before.
+    b->setFocusPolicy(Qt::TabFocus);
     toolbar_->layout()->addWidget(b);
     return b;
 }
