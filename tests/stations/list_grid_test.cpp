@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,40 @@ TEST(ListGrid, ColumnsHoldTheirTitlesAndWidestValues) {
         }
     }
     QApplication::setFont(normal);
+}
+
+} // namespace
+
+namespace {
+
+// From the keyboard: Enter does what a double click does, the menu key (or
+// Shift+F10) what a right click does, at the current row; the column
+// headers carry their titles for a screen reader.
+TEST(ListGrid, EnterAndTheMenuKeyAtTheCurrentRow) {
+    StationFixture f;
+    f.add({9410, "BBC"});
+    f.add({15550, "RNZ"});
+    f.lists.collega_dbgrid();
+    ListModel& model = f.lists.list(ListLayout::Id::Stations);
+    ListGrid grid(model, Qt::yellow);
+    grid.resize(800, 300);
+    grid.show();
+    grid.setCurrentIndex(model.index(1, 0));
+    QList<int> activated, right;
+    QList<QPoint> menus;
+    QObject::connect(&grid, &ListGrid::activated_row, [&](int r) { activated.append(r); });
+    QObject::connect(&grid, &ListGrid::right_released, [&](int r) { right.append(r); });
+    QObject::connect(&grid, &ListGrid::menu_requested, [&](const QPoint& p) { menus.append(p); });
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&grid, Qt::Key_Menu);
+    QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(activated, QList<int>{1});
+    EXPECT_EQ(right, (QList<int>{1, 1}));
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0], QPoint(0, grid.rowViewportPosition(1) + grid.rowHeight(1)))
+        << "below the current row";
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(),
+              QString::fromLatin1(model.layout().columns[0].title));
 }
 
 } // namespace

@@ -108,6 +108,14 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
         emit activated_row(currentIndex().row());
         return;
     }
+    if (!compact && (event->key() == Qt::Key_Menu ||
+                     (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier))) {
+        // What a right click does: the page's menu, or its own action.
+        const int row = currentIndex().row();
+        emit menu_requested(QPoint(0, row < 0 ? 0 : rowViewportPosition(row) + rowHeight(row)));
+        emit right_released(currentIndex().row());
+        return;
+    }
     if (!compact && event->key() == Qt::Key_Delete) {
         emit delete_requested(currentIndex().row());
         return;

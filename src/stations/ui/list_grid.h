@@ -20,6 +20,9 @@ signals:
     void current_row_changed(int row);
     void mouse_left();
     void right_released(int row);
+    // The menu key (or Shift+F10), at the current row; right_released
+    // follows, as after a right click.
+    void menu_requested(const QPoint& at);
 
 protected:
     void changeEvent(QEvent* event) override;

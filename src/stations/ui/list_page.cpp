@@ -37,6 +37,8 @@ QMenu* ListPage::popup() {
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+        connect(grid_, &ListGrid::menu_requested, this,
+                [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
     }
     return popup_;
 }
