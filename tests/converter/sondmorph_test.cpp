@@ -3,6 +3,7 @@
 #include "converter/sondmorph.h"
 #include "converter/ui/sondmorph_window.h"
 #include "stations/station_workbook.h"
+#include "support/accessibility_walk.h"
 #include "support/scripted_prompt.h"
 #include "support/xlrd_reader.h"
 #include "workbook/station_sheet.h"
@@ -253,6 +254,10 @@ TEST(SondmorphWindow, ButtonsGroupsAndTableAreWired) {
     SondmorphWindow window(sondmorph);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Sondmorph V2.0");
+    AccessibleCensus census;
+    take_census(&window, census);
+    EXPECT_GE(census.controls, 10);
+    EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
     auto* grid = window.findChild<QTableView*>("grid2");
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->model()->columnCount(), 12);
