@@ -6,25 +6,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from frame_timing import first_frame_ms
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
-
-
-def first_frame_ms(cmd, env):
-    env = dict(env, SONDREL_T0_NS=str(time.monotonic_ns()))
-    proc = subprocess.Popen(cmd, env=env, stderr=subprocess.PIPE, text=True)
-    value = None
-    for line in proc.stderr:
-        if line.startswith("first-frame-ms "):
-            value = float(line.split()[1])
-            break
-    proc.terminate()
-    proc.wait(timeout=20)
-    time.sleep(0.3)  # let the display server settle before the next start
-    if value is None:
-        raise SystemExit(f"no first frame reported by {cmd[0]}")
-    return value
 
 
 with tempfile.TemporaryDirectory() as home:

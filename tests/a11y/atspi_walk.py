@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -22,12 +23,16 @@ CONTROLS = {
 
 
 def until(condition, seconds):
+    """Waits for the condition, delivering the bus's events meanwhile."""
     end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
     while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
         value = condition()
         if value:
             return value
-        time.sleep(0.05)
+        time.sleep(0.02)
     return None
 
 
@@ -119,6 +124,11 @@ def main():
         if unnamed:
             failures.append(f"controls without a name: {unnamed}")
 
+        # What a screen reader following the display is told.
+        names_told = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: names_told.append(e.source.name if e.source else ""),
+            "object:property-change:accessible-name")
         for key in ["9", "9", "5", "5", "kHz"]:
             node = named(window, key, pyatspi.ROLE_PUSH_BUTTON)
             if node is None or not press(node):
@@ -130,6 +140,9 @@ def main():
         heard = until(lambda: display.name == "9955.000 kHz", 5)
         if not heard:
             failures.append(f"the display says {display.name!r}, not '9955.000 kHz'")
+        if not until(lambda: "9955.000 kHz" in names_told, 5):
+            failures.append(f"no name change told for the display: {names_told}")
+        print(f"atspi: name changes told while tuning: {names_told}")
     finally:
         program.terminate()
         try:

@@ -15,6 +15,9 @@ QString nrdsim_binary() {
 bool start_sondrel(QProcess& process, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", SONDREL_TEST_PLATFORM);
+    // These runs are about the receiver: the test's sound server stays out
+    // of them (its client library once aborted in its own thread under load).
+    env.insert("PULSE_SERVER", "unix:/nonexistent/sondrel-test");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(sondrel_binary(), arguments);

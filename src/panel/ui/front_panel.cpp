@@ -502,8 +502,9 @@ bool FrontPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void FrontPanel::show_text(Field field, const QString& text) {
     if (QLabel* l = labels_[int(field)]) {
-        l->setText(text);
+        // The name first: a screen reader told of the change reads the new one.
         l->setAccessibleName(spoken(field));
+        l->setText(text);
     }
     if (field == Field::Channel) {
         frequency_->setAccessibleName(spoken(Field::Frequency));
