@@ -15,6 +15,7 @@
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1034,6 +1035,7 @@ TEST(Accessibility, EveryDialogIsNamed) {
         {7, "btn_AudioSetup"},
     };
     QStringList walked;
+    QStringList without_mnemonic;
     AccessibleCensus census;
     for (const auto& o : openers) {
         pages->setCurrentIndex(o.page);
@@ -1052,6 +1054,14 @@ TEST(Accessibility, EveryDialogIsNamed) {
             }
             walked.append(QString::fromLatin1(o.opener) + u' ' + dialog->objectName());
             take_census(dialog, census);
+            // Alt and a letter reach every button of our own dialogs.
+            if (!qobject_cast<QMessageBox*>(dialog)) {
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    if (!button->text().isEmpty() && !button->text().contains(u'&')) {
+                        without_mnemonic.append(dialog->objectName() + u' ' + button->text());
+                    }
+                }
+            }
             // Dismissed once this slot has returned, so that a question asked
             // on the way out meets this watch again.
             QTimer::singleShot(0, dialog, [dialog] {
@@ -1072,6 +1082,7 @@ TEST(Accessibility, EveryDialogIsNamed) {
                 int(census.controls - census.unnamed.size()));
     EXPECT_GE(walked.size(), 8) << walked.join(", ").toStdString();
     EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
+    EXPECT_TRUE(without_mnemonic.isEmpty()) << without_mnemonic.join('\n').toStdString();
     b.close_and_wait();
 }
 

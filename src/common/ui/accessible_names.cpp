@@ -1,11 +1,15 @@
 #include "common/ui/accessible_names.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSet>
 
 namespace {
 
@@ -49,6 +53,9 @@ protected:
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow()) {
                 complete_accessible_names(w);
+                if (qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w)) {
+                    give_mnemonics(w);
+                }
             }
         }
         return false;
@@ -65,6 +72,31 @@ void complete_accessible_names(QWidget* root) {
     }
     for (QAbstractSpinBox* spin : root->findChildren<QAbstractSpinBox*>()) {
         name_inner(spin, spin->findChild<QLineEdit*>(), root);
+    }
+}
+
+void give_mnemonics(QWidget* dialog) {
+    const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
+    QSet<QChar> taken;
+    for (QAbstractButton* b : buttons) {
+        const qsizetype at = b->text().indexOf(u'&');
+        if (at >= 0 && at + 1 < b->text().size()) {
+            taken.insert(b->text()[at + 1].toLower());
+        }
+    }
+    for (QAbstractButton* b : buttons) {
+        const QString text = b->text();
+        if (text.contains(u'&') || text.isEmpty()) {
+            continue;
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i].toLower();
+            if (c.isLetterOrNumber() && c.unicode() < 0x80 && !taken.contains(c)) {
+                taken.insert(c);
+                b->setText(text.left(i) + u'&' + text.mid(i));
+                break;
+            }
+        }
     }
 }
 

@@ -9,5 +9,11 @@ class QWidget;
 // that names it.
 void complete_accessible_names(QWidget* root);
 
-// Does that for every window when it is first shown.
+// Gives the dialog's buttons, check boxes and radio buttons an Alt+letter:
+// each the first letter of its caption not yet taken in the dialog. Captions
+// that have one keep it.
+void give_mnemonics(QWidget* dialog);
+
+// Does both for every window when it is shown (mnemonics for dialogs; the
+// message boxes have their own).
 void complete_accessible_names_of_windows(QApplication& app);
