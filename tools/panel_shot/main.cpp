@@ -1,6 +1,6 @@
-// panel_shot MODEL OUT.png [--compact] [--debug]: starts Sondrel in this
-// process against a simulated receiver of that model, lets the opening
-// sequence and a few S-meter readings arrive, and saves the main window.
+// panel_shot MODEL OUT.png [--compact] [--debug] [--font-scale F] [--page N]: starts Sondrel in
+// this process against a simulated receiver of that model, lets the opening sequence and a few
+// S-meter readings arrive, and saves the main window.
 #include "app/sondrel_app.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,10 +20,17 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale::c());
     const QStringList args = app.arguments();
     if (args.size() < 3 || (args[1] != "525" && args[1] != "535")) {
-        std::fprintf(stderr, "usage: panel_shot 525|535 OUT.png [--compact] [--debug]\n");
+        std::fprintf(stderr, "usage: panel_shot 525|535 OUT.png [--compact] [--debug] "
+                             "[--font-scale F] [--page N]\n");
         return 2;
     }
     const bool is_535 = args[1] == "535";
+    // A system font that much larger, as a user who needs it would set it.
+    if (const qsizetype at = args.indexOf("--font-scale"); at > 0 && at + 1 < args.size()) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(font.pointSizeF() * args[at + 1].toDouble());
+        QApplication::setFont(font);
+    }
     QTemporaryDir home;
     SimulatedReceiver receiver(is_535 ? SimulatedReceiver::Model::Nrd535
                                       : SimulatedReceiver::Model::Nrd525);
@@ -50,6 +58,9 @@ int main(int argc, char* argv[]) {
     // The 525 reports only what it is sent: ask it once for the frequency.
     if (!is_535) {
         QTimer::singleShot(400, [&] { sondrel.commands().tune_to_khz("6070"); });
+    }
+    if (const qsizetype at = args.indexOf("--page"); at > 0 && at + 1 < args.size()) {
+        sondrel.window().show_page(args[at + 1].toInt());
     }
     QTimer::singleShot(2500, [&] {
         const bool saved = sondrel.window().grab().save(args[2]);

@@ -22,6 +22,7 @@ AudioPage::AudioPage(AudioControl& control, int realtime, int playback, int sque
     files_->setAccessibleName(QStringLiteral("Recordings"));
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lbl_message"));
+    message_->setWordWrap(true); // whole with a large font too
 
     auto* volume = new QGroupBox(QStringLiteral(" Volume "), this);
     auto* volume_form = new QGridLayout(volume);

@@ -53,7 +53,6 @@ ChannelsPage::ChannelsPage(StationLists& lists, ChannelTransfer& transfer, Chann
     row->addWidget(progress_);
     add_to_toolbar(container_);
     container_->hide();
-    end_toolbar();
 
     connect(&transfer_, &ChannelTransfer::running_changed, this, &ChannelsPage::on_running);
     connect(&transfer_, &ChannelTransfer::progress, progress_, &QProgressBar::setValue);

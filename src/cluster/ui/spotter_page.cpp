@@ -46,7 +46,6 @@ SpotterPage::SpotterPage(ClusterSession& session, StationLists& lists, QWidget* 
     QPushButton* clear = tool("btn_delAnnounce", QStringLiteral("Clear Msg"));
     QPushButton* command = tool("btn_sendCmd", QStringLiteral("Send Cmd"));
     setup_ = tool("btn_Setup", QStringLiteral("Setup"));
-    end_toolbar();
     sending_ = {send_dx, announce, get, clear, command};
 
     connect(connect_, &QPushButton::clicked, &session_, &ClusterSession::connect_to_node);
@@ -81,8 +80,9 @@ void SpotterPage::add_line(const QString& text, int kind) {
 
 void SpotterPage::resizeEvent(QResizeEvent* event) {
     ListPage::resizeEvent(event);
-    // The spots above, the messages below, the toolbar under both.
-    const int h = height() - 80;
+    // The spots above, the messages below, sharing the list's place above
+    // the toolbar.
+    const int h = grid()->height();
     grid()->setGeometry(5, 5, width() - 10, h / 2);
     pane_->setGeometry(5, 5 + h / 2 + 4, width() - 10, h - h / 2 - 4);
 }

@@ -1,8 +1,8 @@
 #include "stations/ui/list_page.h"
 
+#include "common/ui/flow_layout.h"
 #include "stations/ui/list_grid.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 
@@ -11,8 +11,7 @@ ListPage::ListPage(const char* name, ListModel& model, const QColor& selected, Q
     setObjectName(QString::fromLatin1(name));
     grid_ = new ListGrid(model, selected, this);
     toolbar_ = new QWidget(this);
-    auto* row = new QHBoxLayout(toolbar_);
-    row->setContentsMargins(0, 0, 0, 0);
+    new FlowLayout(toolbar_);
     connect(grid_, &ListGrid::mouse_left, this, &ListPage::focus_home);
 }
 
@@ -54,14 +53,12 @@ void ListPage::add_channel_items() {
         ->setObjectName(QStringLiteral("pop_menu2"));
 }
 
-void ListPage::end_toolbar() {
-    static_cast<QHBoxLayout*>(toolbar_->layout())->addStretch();
-}
-
 void ListPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    grid_->setGeometry(5, 5, width() - 10, height() - 80);
-    toolbar_->setGeometry(5, height() - 65, width() - 10, 36);
+    // The toolbar takes a second row when its buttons do not fit in one.
+    const int bar = std::max(36, toolbar_->layout()->heightForWidth(width() - 10));
+    grid_->setGeometry(5, 5, width() - 10, height() - 44 - bar);
+    toolbar_->setGeometry(5, height() - 29 - bar, width() - 10, bar);
 }
 
 void ListPage::showEvent(QShowEvent* event) {

@@ -9,8 +9,8 @@ class QMenu;
 class QPushButton;
 
 // A list page of the main window: its grid above a toolbar, laid out by the
-// page's size (grid W-10 by H-80, toolbar at H-65), the grid focused when
-// the page shows.
+// page's size (the toolbar wraps onto a further row when its buttons do not
+// fit in one), the grid focused when the page shows.
 class ListPage : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +33,6 @@ protected:
     // the two items that store into a memory channel.
     QMenu* popup();
     void add_channel_items();
-    void end_toolbar();
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The main window shows translucent while one of its dialogs is open.

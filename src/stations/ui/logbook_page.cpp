@@ -17,7 +17,6 @@ LogbookPage::LogbookPage(Logbook& logic, Prompt& prompt, std::function<Logbook::
             &Logbook::delete_selected);
     connect(tool("btn_to_csv", QStringLiteral("To CSV")), &QPushButton::clicked, this,
             &LogbookPage::write_csv);
-    end_toolbar();
     ListGrid* g = grid();
     connect(g, &ListGrid::current_row_changed, &logic_, &Logbook::set_current_row);
     connect(g, &ListGrid::delete_requested, &logic_, &Logbook::delete_selected);

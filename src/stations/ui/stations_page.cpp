@@ -38,7 +38,6 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
         emit database_requested();
         set_translucent(false);
     });
-    end_toolbar();
 
     ListGrid* g = grid();
     connect(g, &ListGrid::current_row_changed, &logic_, &StationList::set_current_row);

@@ -27,7 +27,6 @@ TimerPage::TimerPage(TimerScheduler& scheduler, StationLists& lists, Prompt& pro
     relais_off_ = tool("btn_releOFF", QStringLiteral("Relais OFF"));
     QPushButton* radio_on = tool("btn_radioON", QStringLiteral("Radio ON"));
     QPushButton* radio_off = tool("btn_radioOFF", QStringLiteral("Radio OFF"));
-    end_toolbar();
 
     status_ = new QWidget(this);
     auto* row = new QHBoxLayout(status_);
