@@ -1132,6 +1132,14 @@ TEST(Accessibility, KeysPressedByTheirActionsTune) {
     ASSERT_TRUE(b.wait_received(1));
     EXPECT_TRUE(b.take_received().front().startsWith("F0995")) << "one step up";
     EXPECT_EQ(iface("p_mode")->text(QAccessible::Name), "Mode: AM");
+
+    // With the focus on a key, Space presses it; the digits still type.
+    w.findChild<QWidget*>("num7")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    EXPECT_EQ(b.label("lbl_vfo_A"), "72");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "num7") << "the focus stays";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     b.close_and_wait();
 }
 

@@ -1,4 +1,6 @@
 #include "panel/ui/frequency_display.h"
+#include "panel/ui/panel_accessibility.h"
+#include "panel/ui/smeter_bar.h"
 #include "panel_rig.h"
 #include "support/wait.h"
 
@@ -331,6 +333,31 @@ TEST(PanelClock, LocalWithMillisecondsOrUtcToTheSecond) {
     clock.local = QDateTime(QDate(2026, 12, 13), QTime(21, 5, 9, 42), QTimeZone(3600));
     EXPECT_EQ(PanelClock(clock, false).text(), "21:05:09:042");
     EXPECT_EQ(PanelClock(clock, true).text(), "20:05:09");
+}
+
+} // namespace
+
+namespace {
+
+// The S-meter as spoken: S units to S9, dB above; a moving meter is told at
+// most twice a second, and its last reading is told when it settles.
+TEST(SMeterBar, ReadingsAndTheirPace) {
+    const struct {
+        int bar;
+        const char* spoken;
+    } readings[] = {{0, "S0"},        {5, "S1"},         {40, "S8"},       {45, "S9"},
+                    {46, "S9 +2 dB"}, {55, "S9 +20 dB"}, {75, "S9 +60 dB"}};
+    for (const auto& r : readings) {
+        EXPECT_EQ(smeter_reading(r.bar), r.spoken) << r.bar;
+    }
+    SMeterBar bar;
+    bar.set_value(30);
+    EXPECT_EQ(bar.spoken_value(), 30) << "the first change is told at once";
+    bar.set_value(40);
+    bar.set_value(50);
+    EXPECT_EQ(bar.spoken_value(), 30) << "the next ones wait";
+    EXPECT_EQ(bar.value(), 50) << "while the bar itself follows";
+    ASSERT_TRUE(wait_until([&] { return bar.spoken_value() == 50; }, 2000));
 }
 
 } // namespace
