@@ -1,3 +1,4 @@
+#include "common/ui/accessible_names.h"
 #include "common/ui/widget_prompt.h"
 #include "converter/command_line.h"
 #include "converter/sondmorph.h"
@@ -47,7 +48,9 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale::c());
     WidgetPrompt prompt(nullptr, QStringLiteral("Sondmorph"));
     Sondmorph logic(prompt, program_folder(options), QDir::currentPath());
+    complete_accessible_names_of_windows(app);
     SondmorphWindow window(logic);
+    give_mnemonics(&window); // its buttons answer to Alt and a letter too
     prompt.set_parent(&window);
     logic.load_code_lists();
     window.show();
