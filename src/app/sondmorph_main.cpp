@@ -32,6 +32,10 @@ int main(int argc, char* argv[]) {
         out << sondmorph_usage();
         return 0;
     }
+    if (options.version) {
+        out << "sondmorph " SONDREL_VERSION "\n";
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         err << "sondmorph: " << options.error << '\n' << sondmorph_usage();
         return 2;

@@ -45,6 +45,24 @@ int init_program_folder(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const StartOptions options = parse_start_options(arguments);
+    if (options.help) {
+        std::printf("%s", qUtf8Printable(sondrel_usage()));
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sondrel " SONDREL_VERSION "\n");
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "sondrel: %s\n%s", qUtf8Printable(options.error),
+                     qUtf8Printable(sondrel_usage()));
+        return 2;
+    }
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--init") == 0) {
             return init_program_folder(argc, argv);
@@ -55,13 +73,6 @@ int main(int argc, char* argv[]) {
     // Numbers and times are written with "." and ":" whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 
-    const StartOptions options = parse_start_options(app.arguments().mid(1));
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr,
-                     "sondrel: %s\nusage: sondrel [/debug] [--home DIR] [--rigctld[=PORT]]\n",
-                     qUtf8Printable(options.error));
-        return 2;
-    }
     const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options.home);
     SondrelApp sondrel(folder, options.debug);

@@ -25,8 +25,27 @@ StartOptions parse_start_options(const QStringList& arguments) {
             }
             options.rigctld = true;
             options.rigctld_port = quint16(port);
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            options.help = true;
+        } else if (a == QLatin1String("--version")) {
+            options.version = true;
+        } else if (a.startsWith(u'-') && a != QLatin1String("--init") &&
+                   a != QLatin1String("--demo")) {
+            options.error = QStringLiteral("unknown option \"%1\"").arg(a);
+            break;
         }
-        // Other arguments are ignored, as the original command line allowed.
+        // Other words are ignored, as the original command line allowed.
     }
     return options;
+}
+
+QString sondrel_usage() {
+    return QStringLiteral(
+        "usage: sondrel [/debug] [--home DIR] [--rigctld[=PORT]]\n"
+        "       sondrel --init [--demo] [--home DIR]\n"
+        "       sondrel --help | --version\n"
+        "  /debug            show the traffic log (first argument only)\n"
+        "  --home DIR        the program folder: settings, databases, recordings\n"
+        "  --rigctld[=PORT]  serve hamlib's rigctld protocol on 127.0.0.1 (4532)\n"
+        "  --init [--demo]   make the missing databases (with demonstration stations)\n");
 }

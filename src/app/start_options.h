@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// sondrel [/debug] [--home DIR] [--rigctld[=PORT]]
+// sondrel [/debug] [--home DIR] [--rigctld[=PORT]] [--help] [--version]
 struct StartOptions {
+    bool help = false;
+    bool version = false;
     bool debug = false;       // only when "/debug" is the first argument
     QString home;             // program folder; empty: the executable's folder
     bool rigctld = false;     // the rigctld server for this run
@@ -14,3 +16,5 @@ struct StartOptions {
 
 // arguments without the program name.
 StartOptions parse_start_options(const QStringList& arguments);
+// What --help prints.
+QString sondrel_usage();

@@ -23,7 +23,7 @@ std::optional<QString> choice(const QStringList& choices, const QString& given) 
 
 QString sondmorph_usage() {
     return QStringLiteral(
-        "usage: sondmorph [--home DIR]\n"
+        "usage: sondmorph [--home DIR] [--help] [--version]\n"
         "       sondmorph --eibi|--hfcc|--swskeds FILE --out FILE.xls\n"
         "                 [--mode AM|LSB|USB|CW|RTTY|FM] [--bw WIDE|INTER|NARR|AUX]\n"
         "                 [--agc SLOW|FAST|OFF] [--home DIR]\n"
@@ -51,6 +51,10 @@ SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
+            continue;
+        }
+        if (a == QLatin1String("--version")) {
+            o.version = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

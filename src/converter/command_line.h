@@ -19,6 +19,7 @@ struct SondmorphOptions {
     QString output;
     schedule_converter::Defaults defaults;
     bool help = false;
+    bool version = false;
     QString error; // set when the arguments make no sense
 };
 

@@ -245,6 +245,14 @@ TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 2);
     EXPECT_TRUE(run.readAllStandardError().contains("usage: sondmorph"));
+
+    for (const auto& [option, printed] : {std::pair{"--version", "sondmorph " SONDREL_VERSION "\n"},
+                                          std::pair{"--help", "usage: sondmorph"}}) {
+        run.start(program, {option});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << option;
+        EXPECT_TRUE(run.readAllStandardOutput().startsWith(printed)) << option;
+    }
 }
 
 TEST(SondmorphWindow, ButtonsGroupsAndTableAreWired) {

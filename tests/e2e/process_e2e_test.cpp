@@ -145,3 +145,43 @@ TEST(SondrelProcessFaults, SignalDuringTheDatabaseMessageEndsTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// --help and --version answer on standard output without a display; an
+// unknown option is refused with the usage on standard error.
+TEST(SondrelProcess, HelpVersionAndUnknownOptions) {
+    const struct {
+        QStringList args;
+        int code;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "usage: sondrel", ""},
+        {{"--version"}, 0, "sondrel " SONDREL_VERSION "\n", ""},
+        {{"--frobnicate"}, 2, "", "usage: sondrel"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(sondrel_binary(), c.args);
+        ASSERT_TRUE(p.waitForFinished(10000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (*c.out) {
+            EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        } else {
+            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        }
+        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+        if (c.code == 0) {
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -17,6 +17,10 @@ TEST(StartOptions, DebugOnlyAsFirstArgumentAndHomeFolder) {
         {{"/debug", "--home", "/tmp/y"}, true, "/tmp/y", false},
         {{"/DEBUG"}, false, "", false},
         {{"--home"}, false, "", true},
+        {{"--frobnicate"}, false, "", true},
+        {{"-x"}, false, "", true},
+        {{"--init", "--demo", "--home", "/tmp/z"}, false, "/tmp/z", false},
+        {{"word"}, false, "", false},
     };
     for (const Case& c : cases) {
         const StartOptions o = parse_start_options(c.args);
@@ -50,6 +54,17 @@ TEST(StartOptions, RigctldWithAndWithoutItsPort) {
         EXPECT_EQ(o.rigctld_port, c.port) << c.args.join(' ').toStdString();
         EXPECT_EQ(!o.error.isEmpty(), c.error) << c.args.join(' ').toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartOptions, HelpAndVersion) {
+    EXPECT_TRUE(parse_start_options({"--help"}).help);
+    EXPECT_TRUE(parse_start_options({"-h"}).help);
+    EXPECT_TRUE(parse_start_options({"--version"}).version);
+    EXPECT_TRUE(sondrel_usage().startsWith("usage: sondrel"));
 }
 
 } // namespace
