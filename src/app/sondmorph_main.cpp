@@ -1,18 +1,29 @@
+#include "common/program_folder.h"
 #include "common/ui/accessible_names.h"
 #include "common/ui/widget_prompt.h"
 #include "converter/command_line.h"
 #include "converter/sondmorph.h"
 #include "converter/ui/sondmorph_window.h"
+#include "stations/folder_setup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
-QString program_folder(const SondmorphOptions& options) {
-    return options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home;
+// The program folder by Sondrel's rule; a first start makes the per-user
+// one, with the code lists.
+QString program_folder(const SondmorphOptions& options, QString* error) {
+    const QString executable_dir = QCoreApplication::applicationDirPath();
+    const QString chosen = choose_program_folder(options.home, executable_dir, user_data_home());
+    if (options.home.isEmpty() &&
+        !prepare_program_folder(chosen, shared_data_folder(executable_dir), error)) {
+        return QString();
+    }
+    return chosen;
 }
 
 QStringList arguments_of(int argc, char* argv[]) {
@@ -43,7 +54,13 @@ int main(int argc, char* argv[]) {
     if (options.format) {
         QCoreApplication app(argc, argv);
         QLocale::setDefault(QLocale::c());
-        return run_conversion(options, program_folder(options), out, err);
+        QString error;
+        const QString folder = program_folder(options, &error);
+        if (folder.isEmpty()) {
+            err << "sondmorph: " << error << '\n';
+            return 1;
+        }
+        return run_conversion(options, folder, out, err);
     }
 
     QApplication app(argc, argv);
@@ -51,7 +68,14 @@ int main(int argc, char* argv[]) {
     // Numbers and times are written with "." and ":" whatever the user's locale.
     QLocale::setDefault(QLocale::c());
     WidgetPrompt prompt(nullptr, QStringLiteral("Sondmorph"));
-    Sondmorph logic(prompt, program_folder(options), QDir::currentPath());
+    QString error;
+    const QString folder = program_folder(options, &error);
+    if (folder.isEmpty()) {
+        err << "sondmorph: " << error << '\n';
+        QMessageBox::critical(nullptr, QStringLiteral("Sondmorph"), error);
+        return 1;
+    }
+    Sondmorph logic(prompt, folder, QDir::currentPath());
     complete_accessible_names_of_windows(app);
     SondmorphWindow window(logic);
     give_mnemonics(&window); // its buttons answer to Alt and a letter too

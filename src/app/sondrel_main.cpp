@@ -6,10 +6,13 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "stations/database_files.h"
+#include "stations/folder_setup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <cstdio>
 
 namespace {
@@ -18,9 +21,16 @@ namespace {
 int init_program_folder(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const StartOptions options = parse_start_options(app.arguments().mid(1));
-    const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                      : options.home);
+    const ProgramFolder folder(choose_program_folder(
+        options.home, QCoreApplication::applicationDirPath(), user_data_home()));
     QDir().mkpath(folder.path());
+    // A folder without settings gets the file every key of which is left out.
+    QFile ini(folder.file(QStringLiteral("sondrel.ini")));
+    if (!ini.exists() && ini.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        ini.write(default_settings_text().toUtf8());
+        ini.close();
+        std::printf("sondrel: created %s\n", qUtf8Printable(ini.fileName()));
+    }
     const Settings settings =
         read_settings(IniFile::load(folder.file(QStringLiteral("sondrel.ini"))));
     const DatabaseFiles files = DatabaseFiles::from_settings(folder, settings);
@@ -73,8 +83,18 @@ int main(int argc, char* argv[]) {
     // Numbers and times are written with "." and ":" whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 
-    const ProgramFolder folder(options.home.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                      : options.home);
+    const QString executable_dir = QCoreApplication::applicationDirPath();
+    const QString chosen = choose_program_folder(options.home, executable_dir, user_data_home());
+    // A first start makes the per-user folder; a folder given with --home is
+    // taken as it is.
+    QString error;
+    if (options.home.isEmpty() &&
+        !prepare_program_folder(chosen, shared_data_folder(executable_dir), &error)) {
+        std::fprintf(stderr, "sondrel: %s\n", qUtf8Printable(error));
+        QMessageBox::critical(nullptr, QStringLiteral("Sondrel"), error);
+        return 1;
+    }
+    const ProgramFolder folder(chosen);
     SondrelApp sondrel(folder, options.debug);
     if (options.rigctld) {
         sondrel.enable_rigctld(options.rigctld_port);

@@ -4,7 +4,10 @@
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -182,6 +185,45 @@ TEST(SondrelProcess, HelpVersionAndUnknownOptions) {
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An installed Sondrel (no settings file beside it) started for the first
+// time makes the per-user folder and opens its window; no database message.
+TEST(SondrelProcess, FirstStartMakesThePerUserFolder) {
+    QTemporaryDir installed;
+    QTemporaryDir data;
+    const QString program = QDir(installed.path()).filePath("sondrel");
+    ASSERT_TRUE(QFile::copy(sondrel_binary(), program));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", SONDREL_TEST_PLATFORM);
+    env.insert("XDG_DATA_HOME", data.path());
+    env.insert("SONDREL_T0_NS", "0");
+    env.insert("PULSE_SERVER", "unix:/nonexistent/sondrel-test");
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    QByteArray err;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("first-frame-ms") || p.state() == QProcess::NotRunning;
+        },
+        15000))
+        << err.data();
+    EXPECT_TRUE(err.contains("first-frame-ms")) << err.data();
+    const QDir folder(QDir(data.path()).filePath("sondrel"));
+    for (const char* name : {"sondrel.ini", "sondrel.db", "logbook.db", "AudioRec", "IPFiles"}) {
+        EXPECT_TRUE(folder.exists(name)) << name;
+    }
+    EXPECT_FALSE(installed.path().isEmpty() || QDir(installed.path()).exists("sondrel.ini"))
+        << "nothing written beside the program";
+    p.terminate();
+    EXPECT_TRUE(p.waitForFinished(10000));
 }
 
 } // namespace

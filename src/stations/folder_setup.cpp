@@ -1,0 +1,76 @@
+#include "stations/folder_setup.h"
+
+#include "common/program_folder.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "stations/database_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const char* const kCodeLists[] = {"country.dat", "broadcast.dat", "site.dat"};
+}
+
+QString default_settings_text() {
+    return QStringLiteral(
+        "; Sondrel's settings. A key left out takes its default; sondrel(1) lists them.\n"
+        ";\n"
+        "; The receiver: model 525 or 535, and its serial port, a number (1 is\n"
+        "; /dev/ttyS0) or a device path such as /dev/ttyUSB0 or /dev/serial/by-id/...\n"
+        "[Radio]\n"
+        ";model=535\n"
+        ";ComPort=/dev/ttyUSB0\n");
+}
+
+QString shared_data_folder(const QString& executable_dir) {
+    const QString installed =
+        QDir(executable_dir).absoluteFilePath(QStringLiteral("../share/sondrel"));
+    return QFileInfo(installed).isDir() ? QDir(installed).absolutePath()
+                                        : QDir(executable_dir).absolutePath();
+}
+
+bool prepare_program_folder(const QString& folder, const QString& shared_data, QString* error) {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        *error = QStringLiteral("%1 is a file, not a folder: move it away, or start Sondrel "
+                                "with --home and another folder")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (info.exists()) {
+        return true;
+    }
+    const QDir dir(folder);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("%1 could not be made: is its parent folder writable?")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QFile ini(dir.filePath(QStringLiteral("sondrel.ini")));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        ini.write(default_settings_text().toUtf8()) < 0 || !ini.flush()) {
+        *error =
+            QStringLiteral("%1 could not be written: %2").arg(ini.fileName(), ini.errorString());
+        return false;
+    }
+    ini.close();
+    for (const char* name : kCodeLists) {
+        const QString from = QDir(shared_data).filePath(QString::fromLatin1(name));
+        if (QFileInfo(from).isFile()) {
+            QFile::copy(from, dir.filePath(QString::fromLatin1(name)));
+        }
+    }
+    for (const char* sub : {"AudioRec", "IPFiles"}) {
+        dir.mkpath(QString::fromLatin1(sub));
+    }
+    const Settings settings = read_settings(IniFile::load(ini.fileName()));
+    QString why;
+    init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(folder), settings), &why);
+    if (!why.isEmpty()) {
+        *error = why;
+        return false;
+    }
+    return true;
+}

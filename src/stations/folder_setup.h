@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The settings file a new program folder starts with: every key left out.
+QString default_settings_text();
+
+// Makes a program folder that does not exist yet: the folder, the settings
+// file, both databases (empty), the code lists found in shared_data, and the
+// AudioRec and IPFiles folders. A folder that exists is left as it is (true);
+// a file in its place, or a folder that cannot be made, gives false with
+// *error saying which and why. Nothing that exists is overwritten.
+bool prepare_program_folder(const QString& folder, const QString& shared_data, QString* error);
+
+// Where the installed data files are: <prefix>/share/sondrel beside the
+// executable's bin folder, else the executable's own folder (a build).
+QString shared_data_folder(const QString& executable_dir);
