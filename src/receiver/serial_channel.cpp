@@ -1,5 +1,6 @@
 #include "receiver/serial_channel.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 
 QtSerialChannel::QtSerialChannel(QObject* parent)
@@ -34,6 +35,15 @@ void QtSerialChannel::on_error() {
         Qt::QueuedConnection);
 }
 
+QString serial_permission_message(const QString& device, const QString& group,
+                                  const QString& user) {
+    const QString g =
+        group.isEmpty() || group == QLatin1String("root") ? QStringLiteral("dialout") : group;
+    return QStringLiteral("%1: permission denied. The serial ports may be used by the members "
+                          "of the group \"%2\": run  sudo adduser %3 %2  and log in again.")
+        .arg(device, g, user.isEmpty() ? QStringLiteral("$USER") : user);
+}
+
 bool QtSerialChannel::open(const SerialPortConfig& config, QString* error) {
     if (config.device.isEmpty()) {
         *error = QStringLiteral("no serial port is configured");
@@ -46,7 +56,14 @@ bool QtSerialChannel::open(const SerialPortConfig& config, QString* error) {
     port_->setStopBits(QSerialPort::OneStop);
     port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!port_->open(QIODevice::ReadWrite)) {
-        *error = QStringLiteral("%1: %2").arg(config.device, port_->errorString());
+        if (port_->error() == QSerialPort::PermissionError) {
+            // The device a /dev/serial/by-id/... link names carries the group.
+            const QFileInfo device(QFileInfo(config.device).canonicalFilePath());
+            *error = serial_permission_message(config.device, device.group(),
+                                               qEnvironmentVariable("USER"));
+        } else {
+            *error = QStringLiteral("%1: %2").arg(config.device, port_->errorString());
+        }
         return false;
     }
     // The receiver uses neither line for handshaking; a pseudo-terminal

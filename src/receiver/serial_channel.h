@@ -34,6 +34,10 @@ signals:
     void lost(const QString& why);
 };
 
+// What a user who may not open the port is told: the group that may, and
+// the command that puts the user in it (group "dialout" when unknown).
+QString serial_permission_message(const QString& device, const QString& group, const QString& user);
+
 class QtSerialChannel final : public SerialChannel {
     Q_OBJECT
 public:

@@ -1,3 +1,4 @@
+#include "receiver/serial_channel.h"
 #include "support/receiver_rig.h"
 #include "support/wait.h"
 
@@ -109,6 +110,21 @@ TEST(SmeterPoller, PollsThe535AndStopsItselfOnThe525) {
     r525.smeter.start();
     ASSERT_TRUE(wait_until([&] { return !r525.smeter.is_running(); }, 1000));
     EXPECT_TRUE(r525.link.queued_commands().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A user outside the serial ports' group is told which group and how to
+// join it, not a bare "permission denied".
+TEST(SerialChannel, PermissionDeniedNamesTheGroupAndTheCommand) {
+    EXPECT_EQ(serial_permission_message("/dev/serial/by-id/usb-FTDI", "dialout", "ann"),
+              "/dev/serial/by-id/usb-FTDI: permission denied. The serial ports may be used by "
+              "the members of the group \"dialout\": run  sudo adduser ann dialout  and log in "
+              "again.");
+    EXPECT_TRUE(serial_permission_message("/dev/ttyS0", "uucp", "").contains("adduser $USER uucp"));
+    EXPECT_TRUE(serial_permission_message("/dev/ttyS0", "", "bob").contains("bob dialout"));
 }
 
 } // namespace
