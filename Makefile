@@ -9,7 +9,7 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DSONDREL_SANITIZE=ON
 endif
 
-.PHONY: all deps configure build run test fuzz bench format clean
+.PHONY: all deps configure build run test fuzz bench format clean install
 
 all: build
 
@@ -32,6 +32,11 @@ test: build
 
 fuzz: deps
 	scripts/fuzz
+
+# make install PREFIX=/usr/local (DESTDIR as usual for a staged install)
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	bench/run $(BUILD)
