@@ -9,7 +9,7 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DSONDREL_SANITIZE=ON
 endif
 
-.PHONY: all deps configure build run test fuzz bench format clean install
+.PHONY: all deps configure build run test fuzz bench format clean install package
 
 all: build
 
@@ -37,6 +37,10 @@ fuzz: deps
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# make package: $(BUILD)/package/sondrel_VERSION_amd64.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/run $(BUILD)
