@@ -5,6 +5,7 @@
 #include "common/prompt.h"
 #include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
+#include "stations/adif.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
@@ -144,6 +145,14 @@ void Logbook::delete_selected() {
     lists_.reopen(ListLayout::Id::Logbook);
     set_current_row(0);
     emit current_row_changed(current_row_);
+}
+
+bool Logbook::export_adif(const QString& path, QString* error) {
+    QList<Entry> entries;
+    for (int r = 0; r < model().rowCount(); ++r) {
+        entries.append(entry_at(r));
+    }
+    return write_file_atomically(path, adif::write(entries, clock_.now_utc()), error);
 }
 
 bool Logbook::export_csv(const QString& path, QString* error) const {

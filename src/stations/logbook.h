@@ -50,6 +50,8 @@ public:
     // "To CSV": the whole logbook, ";" after every field, CR LF line ends; a
     // field holding ";", a quote, CR or LF is quoted so columns stay put.
     bool export_csv(const QString& path, QString* error) const;
+    // Every entry as an ADIF 3.1.4 file (see stations/adif.h).
+    bool export_adif(const QString& path, QString* error);
 
 signals:
     void current_row_changed(int row);

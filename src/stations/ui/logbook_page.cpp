@@ -17,6 +17,8 @@ LogbookPage::LogbookPage(Logbook& logic, Prompt& prompt, std::function<Logbook::
             &Logbook::delete_selected);
     connect(tool("btn_to_csv", QStringLiteral("To CSV")), &QPushButton::clicked, this,
             &LogbookPage::write_csv);
+    connect(tool("btn_to_adif", QStringLiteral("To ADIF")), &QPushButton::clicked, this,
+            &LogbookPage::write_adif);
     ListGrid* g = grid();
     connect(g, &ListGrid::current_row_changed, &logic_, &Logbook::set_current_row);
     connect(g, &ListGrid::delete_requested, &logic_, &Logbook::delete_selected);
@@ -46,6 +48,22 @@ void LogbookPage::edit_entry() {
         true, logic_.entry_at(row), logic_.countries(),
         [this, row](const Logbook::Entry& e) { return logic_.update(row, e); }, this);
     dialog.exec();
+}
+
+void LogbookPage::write_adif() {
+    const QString file =
+        prompt_.save_file(QStringLiteral("Sondrel"), QStringLiteral("ADIF log (*.adi)"), QString(),
+                          QStringLiteral("adi"));
+    if (file.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!logic_.export_adif(file, &error)) {
+        TaskDialog message;
+        message.icon = PromptIcon::Error;
+        message.instruction = error;
+        prompt_.task(message);
+    }
 }
 
 void LogbookPage::write_csv() {

@@ -18,6 +18,7 @@ public:
     void add_entry(); // "To Log" of the station page
     void edit_entry();
     void write_csv();
+    void write_adif();
 
 private:
     Logbook& logic_;
