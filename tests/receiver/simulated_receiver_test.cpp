@@ -83,3 +83,25 @@ TEST(SimulatedReceiver, FaultsDropAndGarble) {
 }
 
 } // namespace
+
+namespace {
+
+// With a signal map the S-meter reads the station nearest the dial within
+// 5 kHz, else the noise floor; a bad line is named.
+TEST(SimulatedReceiver, SignalMapDrivesTheSmeter) {
+    SimulatedReceiver sim(SimulatedReceiver::Model::Nrd535);
+    QString error;
+    ASSERT_TRUE(sim.load_signals("# kHz raw\n9410 80\n9420 150\n\n15550 60\n", &error));
+    const struct {
+        int khz;
+        const char* answer;
+    } cases[] = {{9410, "M080"}, {9414, "M080"}, {9416, "M150"}, {9430, "M225"}, {15554, "M060"}};
+    for (const auto& c : cases) {
+        sim.set_frequency_hz(c.khz * 1000LL);
+        EXPECT_EQ(sim.handle("M"), QStringList{c.answer}) << c.khz;
+    }
+    EXPECT_FALSE(sim.load_signals("9410 80\nnine 3\n", &error));
+    EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
+}
+
+} // namespace

@@ -32,8 +32,10 @@ int main(int argc, char* argv[]) {
         "file");
     const QCommandLineOption dump_channels(
         "dump-channels", "Write the memory channels to FILE when the simulator ends.", "file");
-    parser.addOptions(
-        {model, link, record, delay, drop, garble, silent, baud, khz, channels, dump_channels});
+    const QCommandLineOption signal_map(
+        "signal", "S-meter readings by frequency from FILE (lines \"kHz raw\").", "file");
+    parser.addOptions({model, link, record, delay, drop, garble, silent, baud, khz, channels,
+                       dump_channels, signal_map});
     parser.process(app);
 
     const QString m = parser.value(model);
@@ -53,6 +55,17 @@ int main(int argc, char* argv[]) {
         if (!file.open(QIODevice::ReadOnly) ||
             !receiver.load_memory(QString::fromLatin1(file.readAll()), &why)) {
             std::fprintf(stderr, "nrdsim: %s: %s\n", qUtf8Printable(parser.value(channels)),
+                         qUtf8Printable(why.isEmpty() ? file.errorString() : why));
+            return 1;
+        }
+    }
+
+    if (parser.isSet(signal_map)) {
+        QFile file(parser.value(signal_map));
+        QString why;
+        if (!file.open(QIODevice::ReadOnly) ||
+            !receiver.load_signals(QString::fromLatin1(file.readAll()), &why)) {
+            std::fprintf(stderr, "nrdsim: %s: %s\n", qUtf8Printable(parser.value(signal_map)),
                          qUtf8Printable(why.isEmpty() ? file.errorString() : why));
             return 1;
         }

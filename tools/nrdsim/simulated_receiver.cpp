@@ -1,5 +1,7 @@
 #include "nrdsim/simulated_receiver.h"
 
+#include <cmath>
+
 namespace {
 bool all_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -248,6 +250,19 @@ QStringList SimulatedReceiver::answer(const QString& command) {
         if (!arg.isEmpty()) {
             return {};
         }
+        if (!signals_.isEmpty()) {
+            // The signal map's reading of the station nearest the dial.
+            const double khz = frequency_hz_ / 1000.0;
+            int raw = noise_floor;
+            double nearest = 5.0;
+            for (const auto& [at, reading] : signals_) {
+                if (std::abs(at - khz) <= nearest) {
+                    nearest = std::abs(at - khz);
+                    raw = reading;
+                }
+            }
+            return {QStringLiteral("M") + digits(power_ ? raw : 0, 3)};
+        }
         // A signal that fades slowly, so that the bar moves.
         std::uniform_int_distribution<int> step(-12, 12);
         smeter_ = std::clamp(smeter_ + step(random_), 40, 220);
@@ -268,4 +283,27 @@ QStringList SimulatedReceiver::answer(const QString& command) {
     default: // U, X and anything unknown: no answer
         return {};
     }
+}
+
+bool SimulatedReceiver::load_signals(const QString& text, QString* error) {
+    QList<std::pair<double, int>> loaded;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        bool khz_ok = false;
+        bool raw_ok = false;
+        const double khz = words.value(0).toDouble(&khz_ok);
+        const int raw = words.value(1).toInt(&raw_ok);
+        if (words.size() != 2 || !khz_ok || !raw_ok || khz <= 0 || raw < 0 || raw > 999) {
+            *error = QStringLiteral("line %1 is not \"kHz raw\": %2").arg(i + 1).arg(line);
+            return false;
+        }
+        loaded.append({khz, raw});
+    }
+    signals_ = loaded;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -58,6 +59,13 @@ public:
     // they are). False with *error naming the first line it cannot take.
     bool load_memory(const QString& text, QString* error);
 
+    // Signals by frequency, for the S-meter: lines "kHz raw" ("#" lines are
+    // comments). Once loaded, "M" answers the raw reading of the nearest
+    // entry within 5 kHz of the tuned frequency, else the noise floor (raw
+    // readings run from 56, the strongest, to 225, nothing).
+    bool load_signals(const QString& text, QString* error);
+    static constexpr int noise_floor = 225;
+
     // The 13 characters after the "I" of the NRD-535 status line.
     QString status_fields() const;
     // The frequency as the "F" command and report carry it for this model.
@@ -85,6 +93,7 @@ private:
     bool relay_ = false;
     int current_channel_ = 1;
     int smeter_ = 120;
+    QList<std::pair<double, int>> signals_; // kHz, raw reading
     std::array<Channel, 200> channels_{};
     std::mt19937 random_{535};
     long answered_ = 0;
