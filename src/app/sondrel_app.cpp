@@ -27,6 +27,7 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "rigctl/rigctl_server.h"
+#include "signal/signal_history.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
 #include "stations/logbook.h"
@@ -110,6 +111,23 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     tracking_->set_port(settings_.settings().tracking_port_number());
     tracking_->set_program(settings_.settings().tracking_program);
     rigctl_ = std::make_unique<RigctlServer>(panel_->context);
+    // Every S-meter report, with what the panel shows, into signal.db.
+    signal_history_ = std::make_unique<SignalHistory>(folder_.file(QStringLiteral("signal.db")),
+                                                      clock_,
+                                                      settings_.settings().signal_keep_days);
+    connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, this, [this](int raw) {
+        bool ok = false;
+        const double units = status_.frequency_digits.toDouble(&ok);
+        if (raw < 0 || !ok) {
+            return;
+        }
+        signal_history_->add(raw, units / (options_.is_535() ? 1000.0 : 100.0),
+                             display_->text(ReceiverDisplay::Field::Mode),
+                             display_->text(ReceiverDisplay::Field::StationName));
+    });
+    connect(signal_history_.get(), &SignalHistory::write_failed, this, [this](const QString& why) {
+        log_->info(QStringLiteral("INFO > Signal history not written: ") + why);
+    });
     rigctld_wanted_ = settings_.settings().rigctld_enabled == 1;
     decoder_ =
         std::make_unique<DecoderLink>(*prompt_, *log_, folder_.file(QStringLiteral("IPFiles")));
@@ -337,6 +355,10 @@ void SondrelApp::open_data() {
     }
     lists_->collega_dbgrid();
     bands_.set_rows(database_->band_rows());
+    QString history_error;
+    if (!signal_history_->open(&history_error)) {
+        log_->info(QStringLiteral("INFO > Signal history not kept: ") + history_error);
+    }
     session_->start(port_);
     start_rigctld();
     started_ = true;

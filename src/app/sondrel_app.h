@@ -14,6 +14,7 @@
 class AnswerDispatcher;
 class ClusterSession;
 class RigctlServer;
+class SignalHistory;
 class TrackingSession;
 class KeychainStore;
 class DecoderLink;
@@ -85,6 +86,7 @@ public:
     ClusterSession& cluster() { return *cluster_; }
     TrackingSession& tracking() { return *tracking_; }
     RigctlServer& rigctl() { return *rigctl_; }
+    SignalHistory& signal_history() { return *signal_history_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<ClusterSession> cluster_;
     std::unique_ptr<TrackingSession> tracking_;
     std::unique_ptr<RigctlServer> rigctl_;
+    std::unique_ptr<SignalHistory> signal_history_;
     bool rigctld_wanted_ = false;
     quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;

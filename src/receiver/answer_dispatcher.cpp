@@ -94,6 +94,9 @@ bool AnswerDispatcher::dispatch_answer(const QString& line) {
     }
     if (at('M') >= 0) {
         display_.set_smeter(smeter::bar_position(line));
+        bool ok = false;
+        const int raw = line.mid(1, 3).toInt(&ok);
+        emit smeter_reported(ok ? raw : -1);
     }
     if (const auto p = at('N'); p >= 0) {
         parse_noise(after(p, 1));

@@ -43,6 +43,8 @@ public:
 signals:
     // A frequency report was read and shown.
     void frequency_reported();
+    // An S-meter report, its raw reading (characters 2-4; -1 when not a number).
+    void smeter_reported(int raw);
     // The 15 characters after the "L" of a channel-dump line.
     void channel_dump_line(const QString& fields);
 

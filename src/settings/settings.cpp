@@ -12,6 +12,7 @@ const QString kDatabase = QStringLiteral("database");
 const QString kBands = QStringLiteral("bands");
 const QString kTracking = QStringLiteral("tracking");
 const QString kRigctld = QStringLiteral("rigctld");
+const QString kSignal = QStringLiteral("signal");
 
 bool is_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -64,6 +65,9 @@ Settings read_settings(const IniFile& ini) {
     s.tracking_program = ini.read_string(kTracking, QStringLiteral("program"), s.tracking_program);
     s.rigctld_enabled = ini.read_integer(kRigctld, QStringLiteral("enabled"), s.rigctld_enabled);
     s.rigctld_port = ini.read_string(kRigctld, QStringLiteral("port"), s.rigctld_port);
+    s.signal_keep_days = ini.read_integer(kSignal, QStringLiteral("keep_days"), s.signal_keep_days);
+    s.signal_settle_ms = ini.read_integer(kSignal, QStringLiteral("settle_ms"), s.signal_settle_ms);
+    s.signal_dwell_ms = ini.read_integer(kSignal, QStringLiteral("dwell_ms"), s.signal_dwell_ms);
     return s;
 }
 

@@ -55,6 +55,10 @@ struct Settings {
     // command line that starts it (none: nothing is started)
     QString tracking_port = QStringLiteral("4535");
     QString tracking_program;
+    // [signal] the S-meter history and the listening scan
+    int signal_keep_days = 90;
+    int signal_settle_ms = 600;
+    int signal_dwell_ms = 2000;
     // [rigctld] the hamlib-compatible server for other radio programs
     int rigctld_enabled = 0;
     QString rigctld_port = QStringLiteral("4532");

@@ -10,6 +10,7 @@
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 #include "settings/settings_store.h"
+#include "signal/signal_history.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
@@ -160,6 +161,13 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     EXPECT_FALSE(text.contains(" ->  M\n"));
     ASSERT_TRUE(wait_until([&] { return b.received.count("M") >= 2; }));
     EXPECT_TRUE(log->toPlainText().contains("Received Answer OK"));
+    // The S-meter's reports go into the signal history, with what the panel shows.
+    ASSERT_TRUE(wait_until([&] { return b.app->signal_history().count() >= 2; }, 5000));
+    const auto readings = b.app->signal_history().readings_of(b.label("lbl_nome_stazione"));
+    ASSERT_FALSE(readings.isEmpty());
+    EXPECT_DOUBLE_EQ(readings.front().frequency_khz, 7205.0);
+    EXPECT_EQ(readings.front().mode, "AM");
+    EXPECT_TRUE(QFile::exists(b.dir.filePath("signal.db")));
 
     b.close_and_wait();
     EXPECT_EQ(b.received.mid(b.received.size() - 7),
