@@ -1,0 +1,151 @@
+#include "signal/listening_scan.h"
+
+#include "common/clock.h"
+#include "receiver/receiver_link.h"
+#include "receiver/receiver_options.h"
+#include "receiver/smeter.h"
+#include "stations/list_layout.h"
+#include "stations/list_model.h"
+#include "stations/search_filter.h"
+#include "stations/station_database.h"
+#include "stations/station_lists.h"
+#include "stations/station_tuner.h"
+
+#include <algorithm>
+
+ListeningScan::ListeningScan(PanelContext context, StationLists& lists, StationTuner& tuner,
+                             const Clock& clock, QObject* parent)
+    : QObject(parent), c_(context), lists_(lists), tuner_(tuner), clock_(clock) {
+    settle_.setSingleShot(true);
+    dwell_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        readings_.clear();
+        collecting_ = true;
+        dwell_.start(timings_.dwell_ms);
+    });
+    connect(&dwell_, &QTimer::timeout, this, &ListeningScan::end_dwell);
+}
+
+ListeningScan::~ListeningScan() = default;
+
+QString ListeningScan::s_units(int raw) {
+    if (raw < 0) {
+        return QStringLiteral("no reading");
+    }
+    const int db = smeter::db_over_s9(
+        smeter::bar_position(QStringLiteral("M%1").arg(raw, 3, 10, QLatin1Char('0'))));
+    if (db > 0) {
+        return QStringLiteral("S9+%1").arg(db);
+    }
+    return QStringLiteral("S%1").arg(std::max(0, 9 - (-db + 5) / 6));
+}
+
+bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* why) {
+    if (running_) {
+        *why = QStringLiteral("A scan is already running");
+        return false;
+    }
+    if (!c_.options.is_535()) {
+        *why = QStringLiteral("The NRD-525 reports no S-meter reading: the scan needs an NRD-535");
+        return false;
+    }
+    // The stations on the air at this UTC minute, by the search's own rule.
+    SearchFilter filter(lists_);
+    filter.on_air = true;
+    filter.on_air_time = clock_.now_utc().time();
+    filter.show_all = true; // the all-day stations too
+
+    const std::optional<SearchFilter::Statement> statement = filter.statement();
+    on_air_ = std::make_unique<ListModel>(list_layout(ListLayout::Id::Stations));
+    QString error;
+    if (!statement ||
+        !on_air_->open(lists_.database().station(), statement->text, statement->values, &error)) {
+        *why = QStringLiteral("The station list could not be read: ") + error;
+        return false;
+    }
+    rows_.clear();
+    for (int r = 0; r < on_air_->rowCount(); ++r) {
+        bool ok = false;
+        const double khz = on_air_->value(r, QStringLiteral("Frequenza")).toDouble(&ok);
+        if (ok && (!keep || keep(khz))) {
+            rows_.append(r);
+        }
+    }
+    if (rows_.isEmpty()) {
+        *why = QStringLiteral("No station of the list is on the air now");
+        return false;
+    }
+    results_.clear();
+    current_ = -1;
+    running_ = true;
+    ++generation_;
+    emit progress(0, total());
+    next();
+    return true;
+}
+
+void ListeningScan::next() {
+    ++current_;
+    if (current_ >= rows_.size()) {
+        finish();
+        return;
+    }
+    const int row = rows_[current_];
+    if (!tuner_.tune(*on_air_, row)) {
+        results_.append({on_air_->text(row, QStringLiteral("Stazione")),
+                         on_air_->text(row, QStringLiteral("Frequenza")), -1, s_units(-1)});
+        emit progress(done(), total());
+        next();
+        return;
+    }
+    // The settling starts once the tune sequence has left for the receiver.
+    const quint64 generation = generation_;
+    c_.link.then([this, generation] {
+        if (running_ && generation == generation_) {
+            settle_.start(timings_.settle_ms);
+        }
+    });
+}
+
+void ListeningScan::reading(int raw) {
+    if (collecting_ && raw >= 0) {
+        readings_.append(raw);
+    }
+}
+
+void ListeningScan::end_dwell() {
+    collecting_ = false;
+    const int row = rows_[current_];
+    int median = -1;
+    if (!readings_.isEmpty()) {
+        std::sort(readings_.begin(), readings_.end());
+        median = readings_[readings_.size() / 2];
+    }
+    results_.append({on_air_->text(row, QStringLiteral("Stazione")),
+                     on_air_->text(row, QStringLiteral("Frequenza")), median, s_units(median)});
+    emit progress(done(), total());
+    next();
+}
+
+void ListeningScan::stop() {
+    if (running_) {
+        finish();
+    }
+}
+
+void ListeningScan::finish() {
+    settle_.stop();
+    dwell_.stop();
+    collecting_ = false;
+    running_ = false;
+    ++generation_;
+    // Strongest first: the lower the raw reading, the stronger the signal;
+    // the stations without a reading last.
+    std::stable_sort(results_.begin(), results_.end(), [](const Result& a, const Result& b) {
+        if ((a.raw < 0) != (b.raw < 0)) {
+            return b.raw < 0;
+        }
+        return a.raw < b.raw;
+    });
+    emit finished();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "panel/panel_context.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class Clock;
+class ListModel;
+class StationLists;
+class StationTuner;
+
+// The listening scan: the stations of the station list on the air at this
+// UTC minute are tuned one after the other through the list's own tune
+// sequence; after the receiver has settled, the S-meter reports of a dwell
+// (those the program's own polling brings; the scan asks for none) give the
+// station's median reading. At the end, or at Stop, the results stand
+// sorted by signal, strongest first.
+class ListeningScan : public QObject {
+    Q_OBJECT
+public:
+    struct Timings {
+        int settle_ms = 600;
+        int dwell_ms = 2000;
+    };
+    struct Result {
+        QString station;
+        QString frequency; // kHz, as the list holds it
+        int raw = -1;      // median raw reading; -1: no reading
+        QString s_units;   // "S7", "S9+20", or "no reading"
+    };
+
+    ListeningScan(PanelContext context, StationLists& lists, StationTuner& tuner,
+                  const Clock& clock, QObject* parent = nullptr);
+    ~ListeningScan() override;
+
+    void set_timings(const Timings& t) { timings_ = t; }
+    // Starts; keep (when given) picks the stations by frequency in kHz, as
+    // for the band the panel shows. False with *why when there is nothing
+    // to scan, or the receiver reports no S-meter (the NRD-525).
+    bool start(const std::function<bool(double khz)>& keep, QString* why);
+    // Ends now; the receiver stays on the station it was on.
+    void stop();
+    // An S-meter report (its raw reading; -1 when it was not a number).
+    void reading(int raw);
+
+    bool running() const { return running_; }
+    int done() const { return int(results_.size()); }
+    int total() const { return int(rows_.size()); }
+    const QVector<Result>& results() const { return results_; }
+
+    // A raw reading as S units: "S7", "S9+20".
+    static QString s_units(int raw);
+
+signals:
+    void progress(int done, int total);
+    void finished();
+
+private:
+    void next();
+    void end_dwell();
+    void finish();
+
+    PanelContext c_;
+    StationLists& lists_;
+    StationTuner& tuner_;
+    const Clock& clock_;
+    Timings timings_;
+    std::unique_ptr<ListModel> on_air_;
+    QVector<int> rows_;
+    QVector<Result> results_;
+    QVector<int> readings_;
+    QTimer settle_;
+    QTimer dwell_;
+    bool running_ = false;
+    bool collecting_ = false;
+    int current_ = -1;
+    quint64 generation_ = 0; // a stop makes the queued steps of a scan stale
+};

@@ -1,0 +1,119 @@
+#include "../stations/station_fixture.h"
+#include "nrdsim/simulated_receiver.h"
+#include "signal/listening_scan.h"
+#include "support/wait.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The station list, the simulated NRD-535 with a signal map answering
+// every command, and the S-meter polling running as in the program.
+struct ScanRig : StationFixture {
+    explicit ScanRig(const QString& model = "535")
+        : StationFixture(model),
+          sim(model == "535" ? SimulatedReceiver::Model::Nrd535 : SimulatedReceiver::Model::Nrd525),
+          scan(context, lists, tuner, clock) {
+        QString error;
+        EXPECT_TRUE(sim.load_signals("9410 80\n6000 150\n15550 60\n11700 120\n", &error));
+        channel.on_write = [this](const QByteArray& bytes) {
+            const QString command = QString::fromLatin1(bytes).trimmed();
+            if (command == "M" && deaf) {
+                return; // a receiver that stopped answering
+            }
+            const QStringList answers = sim.handle(command);
+            QTimer::singleShot(0, &link, [this, answers] {
+                for (const QString& a : answers) {
+                    receive(a);
+                }
+            });
+        };
+        QObject::connect(&dispatcher, &AnswerDispatcher::smeter_reported, &scan,
+                         &ListeningScan::reading);
+        scan.set_timings({50, 700});
+        clock.local = QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC).toLocalTime();
+        add({9410, "BBC", "AM", "WIDE", "SLOW", "OFF", "", "00:00", "23:59"});
+        add({6000, "RHC", "AM", "WIDE", "SLOW", "OFF", "", "10:00", "14:00"});
+        add({15550, "RNZ", "AM", "WIDE", "SLOW", "OFF", "", "11:00", "13:00"});
+        add({11700, "Off air", "AM", "WIDE", "SLOW", "OFF", "", "20:00", "21:00"});
+        if (model == "535") {
+            smeter.start();
+        }
+    }
+    QStringList order() const {
+        QStringList out;
+        for (const auto& r : scan.results()) {
+            out.append(r.station + u' ' + r.s_units);
+        }
+        return out;
+    }
+
+    SimulatedReceiver sim;
+    ListeningScan scan;
+    bool deaf = false;
+};
+
+// The stations on the air, each tuned, settled and read; sorted by signal.
+TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
+    ScanRig rig;
+    QString why;
+    ASSERT_TRUE(rig.scan.start({}, &why)) << why.toStdString();
+    EXPECT_EQ(rig.scan.total(), 3) << "the station off the air is left out";
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
+    EXPECT_EQ(rig.order(),
+              (QStringList{"RNZ " + ListeningScan::s_units(60), "BBC " + ListeningScan::s_units(80),
+                           "RHC " + ListeningScan::s_units(150)}));
+    EXPECT_EQ(rig.scan.results()[0].raw, 60);
+    EXPECT_EQ(rig.scan.results()[2].raw, 150);
+    EXPECT_EQ(ListeningScan::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
+    EXPECT_EQ(ListeningScan::s_units(225), "S0");
+
+    // Only the band the panel shows.
+    ASSERT_TRUE(rig.scan.start([](double khz) { return khz > 9000 && khz < 10000; }, &why));
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
+    EXPECT_EQ(rig.order(), QStringList{"BBC " + ListeningScan::s_units(80)});
+}
+
+// Stop half-way: the results so far, and the receiver left on the station
+// the scan was on (the second of the list's order); nothing tuned after.
+TEST(ListeningScan, StopHalfWay) {
+    ScanRig rig;
+    QString why;
+    ASSERT_TRUE(rig.scan.start({}, &why));
+    ASSERT_TRUE(wait_until([&] { return rig.scan.done() == 1; }, 15000));
+    rig.scan.stop();
+    EXPECT_FALSE(rig.scan.running());
+    EXPECT_EQ(rig.scan.done(), 1);
+    EXPECT_EQ(rig.scan.results()[0].station, "RHC") << "the list's order: 6000 kHz first";
+    run_events_for(1500);
+    EXPECT_EQ(rig.scan.done(), 1) << "nothing more after Stop";
+    EXPECT_EQ(rig.sim.frequency_hz(), 9410000) << "on the second station, never the third";
+}
+
+// A receiver that stops answering during a dwell: that station has no
+// reading and the scan goes on.
+TEST(ListeningScan, NoReadingAndTheScanGoesOn) {
+    ScanRig rig;
+    QString why;
+    ASSERT_TRUE(rig.scan.start({}, &why));
+    ASSERT_TRUE(wait_until([&] { return rig.scan.done() == 1; }, 15000));
+    rig.deaf = true;
+    ASSERT_TRUE(wait_until([&] { return rig.scan.done() == 2; }, 15000));
+    rig.deaf = false;
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
+    ASSERT_EQ(rig.scan.done(), 3);
+    EXPECT_EQ(rig.scan.results().last().s_units, "no reading");
+    EXPECT_EQ(rig.scan.results().last().raw, -1);
+}
+
+// The NRD-525 reports no S-meter reading: refused with a message.
+TEST(ListeningScan, TheNrd525IsRefused) {
+    ScanRig rig("525");
+    QString why;
+    EXPECT_FALSE(rig.scan.start({}, &why));
+    EXPECT_TRUE(why.contains("NRD-525")) << why.toStdString();
+    EXPECT_FALSE(rig.scan.running());
+}
+
+} // namespace
