@@ -4,6 +4,8 @@
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
+#include "receiver/traffic_log.h"
+#include "signal/signal_history.h"
 #include "stations/list_layout.h"
 #include "stations/list_model.h"
 #include "stations/search_filter.h"
@@ -147,5 +149,16 @@ void ListeningScan::finish() {
         }
         return a.raw < b.raw;
     });
+    if (history_ && !results_.isEmpty()) {
+        QVector<SignalHistory::ScanRow> rows;
+        for (const Result& r : results_) {
+            rows.append({r.frequency.toDouble(), r.station, r.raw, r.s_units});
+        }
+        QString error;
+        last_scan_id_ = history_->add_scan(rows, &error);
+        if (last_scan_id_ < 0) {
+            c_.log.info(QStringLiteral("INFO > The scan was not kept: ") + error);
+        }
+    }
     emit finished();
 }

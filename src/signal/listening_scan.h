@@ -9,6 +9,7 @@
 #include <memory>
 
 class Clock;
+class SignalHistory;
 class ListModel;
 class StationLists;
 class StationTuner;
@@ -38,6 +39,10 @@ public:
     ~ListeningScan() override;
 
     void set_timings(const Timings& t) { timings_ = t; }
+    // Where each scan's results are kept (tbl_scan); none: not kept.
+    void set_history(SignalHistory* history) { history_ = history; }
+    // The scan_id of the last scan kept; -1 when none was.
+    int last_scan_id() const { return last_scan_id_; }
     // Starts; keep (when given) picks the stations by frequency in kHz, as
     // for the band the panel shows. False with *why when there is nothing
     // to scan, or the receiver reports no S-meter (the NRD-525).
@@ -69,6 +74,8 @@ private:
     StationTuner& tuner_;
     const Clock& clock_;
     Timings timings_;
+    SignalHistory* history_ = nullptr;
+    int last_scan_id_ = -1;
     std::unique_ptr<ListModel> on_air_;
     QVector<int> rows_;
     QVector<Result> results_;

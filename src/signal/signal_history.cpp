@@ -42,6 +42,8 @@ bool SignalHistory::open(QString* error) {
         "mode TEXT, station TEXT, smeter_raw INTEGER)",
         "CREATE INDEX IF NOT EXISTS idx_reading_time ON tbl_reading (time_utc)",
         "CREATE INDEX IF NOT EXISTS idx_reading_station ON tbl_reading (station, time_utc)",
+        "CREATE TABLE IF NOT EXISTS tbl_scan (scan_id INTEGER NOT NULL, time_utc TEXT NOT NULL, "
+        "frequency REAL, station TEXT, smeter_raw INTEGER, s_units TEXT)",
     };
     for (const char* statement : schema) {
         if (!q.exec(QString::fromLatin1(statement))) {
@@ -134,4 +136,55 @@ int SignalHistory::count() const {
     return q.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_reading")) && q.next()
                ? q.value(0).toInt()
                : 0;
+}
+
+int SignalHistory::add_scan(const QVector<ScanRow>& rows, QString* error) {
+    if (!open_) {
+        *error = QStringLiteral("the signal history is not open");
+        return -1;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_);
+    QSqlQuery q(db);
+    int scan_id = 1;
+    if (q.exec(QStringLiteral("SELECT COALESCE(MAX(scan_id), 0) + 1 FROM tbl_scan")) && q.next()) {
+        scan_id = q.value(0).toInt();
+    }
+    const QString now = clock_.now_utc().toString(kTimeFormat);
+    bool ok = db.transaction() &&
+              q.prepare(QStringLiteral("INSERT INTO tbl_scan (scan_id, time_utc, frequency, "
+                                       "station, smeter_raw, s_units) VALUES (?, ?, ?, "
+                                       "COALESCE(?, ''), ?, ?)"));
+    for (const ScanRow& r : rows) {
+        if (!ok) {
+            break;
+        }
+        q.addBindValue(scan_id);
+        q.addBindValue(now);
+        q.addBindValue(r.frequency_khz);
+        q.addBindValue(r.station);
+        q.addBindValue(r.smeter_raw < 0 ? QVariant() : QVariant(r.smeter_raw));
+        q.addBindValue(r.s_units);
+        ok = q.exec();
+    }
+    if (!ok || !db.commit()) {
+        *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+        db.rollback();
+        return -1;
+    }
+    return scan_id;
+}
+
+QVector<SignalHistory::ScanRow> SignalHistory::scan(int scan_id) const {
+    QVector<ScanRow> out;
+    QSqlQuery q(QSqlDatabase::database(connection_));
+    q.prepare(QStringLiteral("SELECT frequency, station, smeter_raw, s_units FROM tbl_scan "
+                             "WHERE scan_id = ? ORDER BY rowid"));
+    q.addBindValue(scan_id);
+    if (q.exec()) {
+        while (q.next()) {
+            out.append({q.value(0).toDouble(), q.value(1).toString(),
+                        q.value(2).isNull() ? -1 : q.value(2).toInt(), q.value(3).toString()});
+        }
+    }
+    return out;
 }

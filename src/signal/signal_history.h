@@ -40,6 +40,18 @@ public:
     bool flush();
     int pending() const { return int(pending_.size()); }
 
+    // A scan's results, as rows of tbl_scan under a new scan_id (returned;
+    // -1 with *error when they could not be written).
+    struct ScanRow {
+        double frequency_khz = 0;
+        QString station;
+        int smeter_raw = -1; // -1: no reading, stored as NULL
+        QString s_units;
+    };
+    int add_scan(const QVector<ScanRow>& rows, QString* error);
+    // The rows of a scan, in the order they were given.
+    QVector<ScanRow> scan(int scan_id) const;
+
     // The readings of a station, oldest first.
     QVector<Reading> readings_of(const QString& station) const;
     int count() const;

@@ -1,6 +1,7 @@
 #include "../stations/station_fixture.h"
 #include "nrdsim/simulated_receiver.h"
 #include "signal/listening_scan.h"
+#include "signal/signal_history.h"
 #include "support/wait.h"
 
 #include <QTimer>
@@ -14,8 +15,10 @@ struct ScanRig : StationFixture {
     explicit ScanRig(const QString& model = "535")
         : StationFixture(model),
           sim(model == "535" ? SimulatedReceiver::Model::Nrd535 : SimulatedReceiver::Model::Nrd525),
-          scan(context, lists, tuner, clock) {
+          history(dir.filePath("signal.db"), clock, 90), scan(context, lists, tuner, clock) {
         QString error;
+        EXPECT_TRUE(history.open(&error)) << error.toStdString();
+        scan.set_history(&history);
         EXPECT_TRUE(sim.load_signals("9410 80\n6000 150\n15550 60\n11700 120\n", &error));
         channel.on_write = [this](const QByteArray& bytes) {
             const QString command = QString::fromLatin1(bytes).trimmed();
@@ -50,6 +53,7 @@ struct ScanRig : StationFixture {
     }
 
     SimulatedReceiver sim;
+    SignalHistory history;
     ListeningScan scan;
     bool deaf = false;
 };
@@ -66,6 +70,15 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
                            "RHC " + ListeningScan::s_units(150)}));
     EXPECT_EQ(rig.scan.results()[0].raw, 60);
     EXPECT_EQ(rig.scan.results()[2].raw, 150);
+
+    // The scan's rows in tbl_scan of signal.db.
+    ASSERT_EQ(rig.scan.last_scan_id(), 1);
+    const auto kept = rig.history.scan(1);
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].station, "RNZ");
+    EXPECT_DOUBLE_EQ(kept[0].frequency_khz, 15550.0);
+    EXPECT_EQ(kept[0].smeter_raw, 60);
+    EXPECT_EQ(kept[0].s_units, ListeningScan::s_units(60));
     EXPECT_EQ(ListeningScan::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
     EXPECT_EQ(ListeningScan::s_units(225), "S0");
 
@@ -105,6 +118,10 @@ TEST(ListeningScan, NoReadingAndTheScanGoesOn) {
     ASSERT_EQ(rig.scan.done(), 3);
     EXPECT_EQ(rig.scan.results().last().s_units, "no reading");
     EXPECT_EQ(rig.scan.results().last().raw, -1);
+    const auto kept = rig.history.scan(rig.scan.last_scan_id());
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept.last().smeter_raw, -1) << "kept as no reading";
+    EXPECT_EQ(kept.last().s_units, "no reading");
 }
 
 // The NRD-525 reports no S-meter reading: refused with a message.
