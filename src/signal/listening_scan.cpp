@@ -8,6 +8,7 @@
 #include "signal/signal_history.h"
 #include "stations/list_layout.h"
 #include "stations/list_model.h"
+#include "stations/logbook.h"
 #include "stations/search_filter.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
@@ -30,12 +31,41 @@ ListeningScan::ListeningScan(PanelContext context, StationLists& lists, StationT
 
 ListeningScan::~ListeningScan() = default;
 
-QString ListeningScan::s_units(int raw) {
+std::optional<int> ListeningScan::db_over_s9(int raw) {
     if (raw < 0) {
+        return std::nullopt;
+    }
+    return smeter::db_over_s9(
+        smeter::bar_position(QStringLiteral("M%1").arg(raw, 3, 10, QLatin1Char('0'))));
+}
+
+int ListeningScan::to_log(Logbook& logbook, int min_s) const {
+    const QDateTime now = clock_.now_local();
+    int logged = 0;
+    for (const Result& r : results_) {
+        const std::optional<int> db = db_over_s9(r.raw);
+        if (!db || *db < (std::clamp(min_s, 0, 9) - 9) * 6) {
+            continue;
+        }
+        Logbook::Entry e;
+        e.date = now.date();
+        e.time = QTime(now.time().hour(), now.time().minute());
+        e.frequency = r.frequency;
+        e.station = r.station;
+        e.notes = QStringLiteral("Listening scan: ") + r.s_units;
+        if (logbook.add(e)) {
+            ++logged;
+        }
+    }
+    return logged;
+}
+
+QString ListeningScan::s_units(int raw) {
+    const std::optional<int> reading = db_over_s9(raw);
+    if (!reading) {
         return QStringLiteral("no reading");
     }
-    const int db = smeter::db_over_s9(
-        smeter::bar_position(QStringLiteral("M%1").arg(raw, 3, 10, QLatin1Char('0'))));
+    const int db = *reading;
     if (db > 0) {
         return QStringLiteral("S9+%1").arg(db);
     }

@@ -7,8 +7,10 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
+class Logbook;
 class SignalHistory;
 class ListModel;
 class StationLists;
@@ -59,6 +61,12 @@ public:
 
     // A raw reading as S units: "S7", "S9+20".
     static QString s_units(int raw);
+    // The reading in dB relative to S9 (S7 is -12); nothing for no reading.
+    static std::optional<int> db_over_s9(int raw);
+
+    // "To Log": a logbook entry, stamped now, for each station of the last
+    // scan heard at least at min_s (0 to 9) S units; returns how many.
+    int to_log(Logbook& logbook, int min_s) const;
 
 signals:
     void progress(int done, int total);

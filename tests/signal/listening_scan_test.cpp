@@ -2,6 +2,7 @@
 #include "nrdsim/simulated_receiver.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
+#include "stations/logbook.h"
 #include "support/wait.h"
 
 #include <QTimer>
@@ -79,6 +80,13 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     EXPECT_DOUBLE_EQ(kept[0].frequency_khz, 15550.0);
     EXPECT_EQ(kept[0].smeter_raw, 60);
     EXPECT_EQ(kept[0].s_units, ListeningScan::s_units(60));
+
+    // "To Log" above S9: the two strong stations, through the logbook.
+    Logbook logbook(rig.lists, rig.prompt, rig.clock);
+    const int before = logbook.model().rowCount();
+    EXPECT_EQ(rig.scan.to_log(logbook, 9), 2);
+    EXPECT_EQ(logbook.model().rowCount(), before + 2);
+    EXPECT_EQ(rig.scan.to_log(logbook, 0), 3) << "every station heard";
     EXPECT_EQ(ListeningScan::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
     EXPECT_EQ(ListeningScan::s_units(225), "S0");
 
