@@ -27,6 +27,7 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "rigctl/rigctl_server.h"
+#include "signal/listening_scan.h"
 #include "signal/signal_history.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
@@ -112,9 +113,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     tracking_->set_program(settings_.settings().tracking_program);
     rigctl_ = std::make_unique<RigctlServer>(panel_->context);
     // Every S-meter report, with what the panel shows, into signal.db.
-    signal_history_ = std::make_unique<SignalHistory>(folder_.file(QStringLiteral("signal.db")),
-                                                      clock_,
-                                                      settings_.settings().signal_keep_days);
+    signal_history_ = std::make_unique<SignalHistory>(
+        folder_.file(QStringLiteral("signal.db")), clock_, settings_.settings().signal_keep_days);
     connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, this, [this](int raw) {
         bool ok = false;
         const double units = status_.frequency_digits.toDouble(&ok);
@@ -125,6 +125,12 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                              display_->text(ReceiverDisplay::Field::Mode),
                              display_->text(ReceiverDisplay::Field::StationName));
     });
+    scan_ = std::make_unique<ListeningScan>(panel_->context, *lists_, *tuner_, clock_);
+    scan_->set_timings(
+        {settings_.settings().signal_settle_ms, settings_.settings().signal_dwell_ms});
+    scan_->set_history(signal_history_.get());
+    connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, scan_.get(),
+            &ListeningScan::reading);
     connect(signal_history_.get(), &SignalHistory::write_failed, this, [this](const QString& why) {
         log_->info(QStringLiteral("INFO > Signal history not written: ") + why);
     });

@@ -15,6 +15,7 @@ class AnswerDispatcher;
 class ClusterSession;
 class RigctlServer;
 class SignalHistory;
+class ListeningScan;
 class TrackingSession;
 class KeychainStore;
 class DecoderLink;
@@ -87,6 +88,7 @@ public:
     TrackingSession& tracking() { return *tracking_; }
     RigctlServer& rigctl() { return *rigctl_; }
     SignalHistory& signal_history() { return *signal_history_; }
+    ListeningScan& scan() { return *scan_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<TrackingSession> tracking_;
     std::unique_ptr<RigctlServer> rigctl_;
     std::unique_ptr<SignalHistory> signal_history_;
+    std::unique_ptr<ListeningScan> scan_;
     bool rigctld_wanted_ = false;
     quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;
