@@ -25,11 +25,14 @@ int init_program_folder(int argc, char* argv[]) {
         options.home, QCoreApplication::applicationDirPath(), user_data_home()));
     QDir().mkpath(folder.path());
     // A folder without settings gets the file every key of which is left out.
-    QFile ini(folder.file(QStringLiteral("sondrel.ini")));
-    if (!ini.exists() && ini.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        ini.write(default_settings_text().toUtf8());
-        ini.close();
-        std::printf("sondrel: created %s\n", qUtf8Printable(ini.fileName()));
+    const QString ini = folder.file(QStringLiteral("sondrel.ini"));
+    QString ini_error;
+    if (!QFile::exists(ini)) {
+        if (write_default_settings(ini, &ini_error)) {
+            std::printf("sondrel: created %s\n", qUtf8Printable(ini));
+        } else {
+            std::fprintf(stderr, "sondrel: %s\n", qUtf8Printable(ini_error));
+        }
     }
     const Settings settings =
         read_settings(IniFile::load(folder.file(QStringLiteral("sondrel.ini"))));

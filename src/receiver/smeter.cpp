@@ -51,6 +51,10 @@ int db_over_s9(int bar) {
     return bar <= s9 ? (bar - s9) * 54 / s9 : (bar - s9) * 2;
 }
 
+int s_unit(int db) {
+    return std::clamp(9 - (-db + 5) / 6, 0, 9);
+}
+
 } // namespace smeter
 
 SmeterPoller::SmeterPoller(ReceiverLink& link, const ReceiverOptions& options, QObject* parent)

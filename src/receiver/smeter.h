@@ -17,6 +17,9 @@ int bar_position(const QString& line);
 // first 45 positions span S0 to S9 (six dB an S unit), the last 30 +0 to
 // +60 dB.
 int db_over_s9(int bar_position);
+// The S unit of a reading at or below S9 (six dB an S unit; a reading
+// between two units is the lower one), 0 at the least.
+int s_unit(int db_over_s9);
 } // namespace smeter
 
 // Asks the NRD-535 for its S-meter reading every 200 ms. Sequences that need

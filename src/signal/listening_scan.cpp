@@ -69,7 +69,7 @@ QString ListeningScan::s_units(int raw) {
     if (db > 0) {
         return QStringLiteral("S9+%1").arg(db);
     }
-    return QStringLiteral("S%1").arg(std::max(0, 9 - (-db + 5) / 6));
+    return QStringLiteral("S%1").arg(smeter::s_unit(db));
 }
 
 bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* why) {

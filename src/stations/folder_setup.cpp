@@ -13,8 +13,8 @@ namespace {
 const char* const kCodeLists[] = {"country.dat", "broadcast.dat", "site.dat"};
 }
 
-QString default_settings_text() {
-    return QStringLiteral(
+bool write_default_settings(const QString& path, QString* error) {
+    static const QString text = QStringLiteral(
         "; Sondrel's settings. A key left out takes its default; sondrel(1) lists them.\n"
         ";\n"
         "; The receiver: model 525 or 535, and its serial port, a number (1 is\n"
@@ -22,6 +22,13 @@ QString default_settings_text() {
         "[Radio]\n"
         ";model=535\n"
         ";ComPort=/dev/ttyUSB0\n");
+    QFile ini(path);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::NewOnly) || ini.write(text.toUtf8()) < 0 ||
+        !ini.flush()) {
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, ini.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString shared_data_folder(const QString& executable_dir) {
@@ -48,14 +55,10 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
                      .arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    QFile ini(dir.filePath(QStringLiteral("sondrel.ini")));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        ini.write(default_settings_text().toUtf8()) < 0 || !ini.flush()) {
-        *error =
-            QStringLiteral("%1 could not be written: %2").arg(ini.fileName(), ini.errorString());
+    const QString ini = dir.filePath(QStringLiteral("sondrel.ini"));
+    if (!write_default_settings(ini, error)) {
         return false;
     }
-    ini.close();
     for (const char* name : kCodeLists) {
         const QString from = QDir(shared_data).filePath(QString::fromLatin1(name));
         if (QFileInfo(from).isFile()) {
@@ -65,7 +68,7 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
     for (const char* sub : {"AudioRec", "IPFiles"}) {
         dir.mkpath(QString::fromLatin1(sub));
     }
-    const Settings settings = read_settings(IniFile::load(ini.fileName()));
+    const Settings settings = read_settings(IniFile::load(ini));
     QString why;
     init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(folder), settings), &why);
     if (!why.isEmpty()) {

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The settings file a new program folder starts with: every key left out.
-QString default_settings_text();
+// The settings file a new program folder starts with, every key left out;
+// written only where there is none (false with *error otherwise).
+bool write_default_settings(const QString& path, QString* error);
 
 // Makes a program folder that does not exist yet: the folder, the settings
 // file, both databases (empty), the code lists found in shared_data, and the

@@ -1,5 +1,5 @@
 // The logbook's ADIF file read back by a reader written here from the ADI
-// grammar of the ADIF 3.1.4 specification: an optional header of text and
+// grammar of ADIF 3.1.4: an optional header of text and
 // fields ended by <EOH>, then records of fields each ended by <EOR>; a field
 // is <NAME:LENGTH[:TYPE]> followed by exactly LENGTH bytes of data.
 #include "stations/adif.h"

@@ -135,7 +135,5 @@ QString smeter_reading(int bar_position) {
     if (db > 0) {
         return QStringLiteral("S9 +%1 dB").arg(db);
     }
-    // Six dB an S unit; a reading between two units is the lower one.
-    const int s = std::max(0, 9 - (-db + 5) / 6);
-    return QStringLiteral("S%1").arg(s);
+    return QStringLiteral("S%1").arg(smeter::s_unit(db));
 }
