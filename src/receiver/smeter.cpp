@@ -38,9 +38,10 @@ int table_entry(int index) {
 int bar_position(const QString& line) {
     bool ok = false;
     const int reading = line.mid(1, 3).toInt(&ok);
-    if (!ok) {
-        return 0;
-    }
+    return ok ? bar_position_of(reading) : 0;
+}
+
+int bar_position_of(int reading) {
     // Readings above 225 fall beyond the table; they show the strongest bar.
     return 80 - table_entry(std::max(reading - 55, 1));
 }

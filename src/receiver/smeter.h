@@ -13,6 +13,8 @@ int table_entry(int index);
 // Bar position 0..75 for the text of an "M" report line; 0 when the reading
 // is not a number.
 int bar_position(const QString& line);
+// The same for the reading's number.
+int bar_position_of(int reading);
 // The bar position as the panel's scale reads it, in dB relative to S9: the
 // first 45 positions span S0 to S9 (six dB an S unit), the last 30 +0 to
 // +60 dB.

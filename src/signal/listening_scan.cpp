@@ -6,6 +6,7 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "signal/signal_history.h"
+#include "signal/signal_units.h"
 #include "stations/list_layout.h"
 #include "stations/list_model.h"
 #include "stations/logbook.h"
@@ -31,19 +32,11 @@ ListeningScan::ListeningScan(PanelContext context, StationLists& lists, StationT
 
 ListeningScan::~ListeningScan() = default;
 
-std::optional<int> ListeningScan::db_over_s9(int raw) {
-    if (raw < 0) {
-        return std::nullopt;
-    }
-    return smeter::db_over_s9(
-        smeter::bar_position(QStringLiteral("M%1").arg(raw, 3, 10, QLatin1Char('0'))));
-}
-
 int ListeningScan::to_log(Logbook& logbook, int min_s) const {
     const QDateTime now = clock_.now_local();
     int logged = 0;
     for (const Result& r : results_) {
-        const std::optional<int> db = db_over_s9(r.raw);
+        const std::optional<int> db = signal_units::db_over_s9(r.raw);
         if (!db || *db < (std::clamp(min_s, 0, 9) - 9) * 6) {
             continue;
         }
@@ -58,18 +51,6 @@ int ListeningScan::to_log(Logbook& logbook, int min_s) const {
         }
     }
     return logged;
-}
-
-QString ListeningScan::s_units(int raw) {
-    const std::optional<int> reading = db_over_s9(raw);
-    if (!reading) {
-        return QStringLiteral("no reading");
-    }
-    const int db = *reading;
-    if (db > 0) {
-        return QStringLiteral("S9+%1").arg(db);
-    }
-    return QStringLiteral("S%1").arg(smeter::s_unit(db));
 }
 
 bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* why) {
@@ -125,7 +106,8 @@ void ListeningScan::next() {
     const int row = rows_[current_];
     if (!tuner_.tune(*on_air_, row)) {
         results_.append({on_air_->text(row, QStringLiteral("Stazione")),
-                         on_air_->text(row, QStringLiteral("Frequenza")), -1, s_units(-1)});
+                         on_air_->text(row, QStringLiteral("Frequenza")), -1,
+                         signal_units::s_units(-1)});
         emit progress(done(), total());
         next();
         return;
@@ -154,7 +136,8 @@ void ListeningScan::end_dwell() {
         median = readings_[readings_.size() / 2];
     }
     results_.append({on_air_->text(row, QStringLiteral("Stazione")),
-                     on_air_->text(row, QStringLiteral("Frequenza")), median, s_units(median)});
+                     on_air_->text(row, QStringLiteral("Frequenza")), median,
+                     signal_units::s_units(median)});
     emit progress(done(), total());
     next();
 }

@@ -59,11 +59,6 @@ public:
     int total() const { return int(rows_.size()); }
     const QVector<Result>& results() const { return results_; }
 
-    // A raw reading as S units: "S7", "S9+20".
-    static QString s_units(int raw);
-    // The reading in dB relative to S9 (S7 is -12); nothing for no reading.
-    static std::optional<int> db_over_s9(int raw);
-
     // "To Log": a logbook entry, stamped now, for each station of the last
     // scan heard at least at min_s (0 to 9) S units; returns how many.
     int to_log(Logbook& logbook, int min_s) const;

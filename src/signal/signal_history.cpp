@@ -1,21 +1,34 @@
 #include "signal/signal_history.h"
 
 #include "common/clock.h"
+#include "signal/signal_units.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The first second still kept.
+qint64 cutoff_second(const Clock& clock, int keep_days) {
+    return clock.now_utc().addDays(-keep_days).toSecsSinceEpoch();
 }
+
+int raw_at(const QByteArray& packed, qsizetype k) {
+    return quint8(packed[k]) | quint8(packed[k + 1]) << 8;
+}
+} // namespace
 
 SignalHistory::SignalHistory(QString path, const Clock& clock, int keep_days, QObject* parent)
     : QObject(parent), path_(std::move(path)),
       connection_(QStringLiteral("signal-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       clock_(clock), keep_days_(std::max(1, keep_days)) {
     timer_.setInterval(flush_ms);
-    connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
+    connect(&timer_, &QTimer::timeout, this, &SignalHistory::write_finished_seconds);
 }
 
 SignalHistory::~SignalHistory() {
@@ -38,10 +51,12 @@ bool SignalHistory::open(QString* error) {
     }
     QSqlQuery q(db);
     const char* const schema[] = {
-        "CREATE TABLE IF NOT EXISTS tbl_reading (time_utc TEXT NOT NULL, frequency REAL, "
-        "mode TEXT, station TEXT, smeter_raw INTEGER)",
-        "CREATE INDEX IF NOT EXISTS idx_reading_time ON tbl_reading (time_utc)",
-        "CREATE INDEX IF NOT EXISTS idx_reading_station ON tbl_reading (station, time_utc)",
+        "CREATE TABLE IF NOT EXISTS tbl_station (station_id INTEGER PRIMARY KEY, "
+        "station TEXT NOT NULL UNIQUE)",
+        "CREATE TABLE IF NOT EXISTS tbl_reading (utc_second INTEGER NOT NULL, frequency REAL, "
+        "mode TEXT, station_id INTEGER, readings BLOB)",
+        "CREATE INDEX IF NOT EXISTS idx_reading_time ON tbl_reading (utc_second)",
+        "CREATE INDEX IF NOT EXISTS idx_reading_station ON tbl_reading (station_id, utc_second)",
         "CREATE TABLE IF NOT EXISTS tbl_scan (scan_id INTEGER NOT NULL, time_utc TEXT NOT NULL, "
         "frequency REAL, station TEXT, smeter_raw INTEGER, s_units TEXT)",
     };
@@ -52,9 +67,11 @@ bool SignalHistory::open(QString* error) {
             return false;
         }
     }
-    q.prepare(QStringLiteral("DELETE FROM tbl_reading WHERE time_utc < ?"));
-    q.addBindValue(clock_.now_utc().addDays(-keep_days_).toString(kTimeFormat));
-    if (!q.exec()) {
+    q.prepare(QStringLiteral("DELETE FROM tbl_reading WHERE utc_second < ?"));
+    q.addBindValue(cutoff_second(clock_, keep_days_));
+    if (!q.exec() ||
+        !q.exec(QStringLiteral("DELETE FROM tbl_station WHERE NOT EXISTS (SELECT 1 FROM "
+                               "tbl_reading r WHERE r.station_id = tbl_station.station_id)"))) {
         *error = q.lastError().text();
         db.close();
         return false;
@@ -68,39 +85,92 @@ void SignalHistory::add(int smeter_raw, double frequency_khz, const QString& mod
     if (!open_) {
         return;
     }
-    pending_.append(
-        {clock_.now_utc().toString(kTimeFormat), frequency_khz, mode, station, smeter_raw});
+    pending_.append({clock_.now_utc().toSecsSinceEpoch(), frequency_khz, mode, station,
+                     std::clamp(smeter_raw, 0, 0xffff)});
     if (!timer_.isActive()) {
         timer_.start();
     }
 }
 
+int SignalHistory::station_id(const QString& station, bool make) {
+    const auto known = station_ids_.constFind(station);
+    if (known != station_ids_.constEnd()) {
+        return *known;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_));
+    if (make) {
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO tbl_station (station) VALUES (?)"));
+        q.addBindValue(station);
+        if (!q.exec()) {
+            return -1;
+        }
+    }
+    q.prepare(QStringLiteral("SELECT station_id FROM tbl_station WHERE station = ?"));
+    q.addBindValue(station);
+    if (!q.exec() || !q.next()) {
+        return -1;
+    }
+    const int id = q.value(0).toInt();
+    station_ids_.insert(station, id);
+    return id;
+}
+
 bool SignalHistory::flush() {
+    return write(pending_.size());
+}
+
+// Each second: what has come before this second. The reports of the second
+// under way wait for the next write, so that they share a row.
+void SignalHistory::write_finished_seconds() {
+    const qint64 now = clock_.now_utc().toSecsSinceEpoch();
+    qsizetype n = pending_.size();
+    while (n > 0 && pending_[n - 1].utc_second == now) {
+        --n;
+    }
+    write(n);
+    if (!pending_.isEmpty()) {
+        timer_.start();
+    }
+}
+
+bool SignalHistory::write(qsizetype n) {
     timer_.stop();
-    if (pending_.isEmpty() || !open_) {
+    if (n == 0 || !open_) {
         return true;
     }
     QSqlDatabase db = QSqlDatabase::database(connection_);
     QSqlQuery q(db);
     bool ok = db.transaction();
-    ok = ok && q.prepare(QStringLiteral("INSERT INTO tbl_reading (time_utc, frequency, mode, "
-                                        "station, smeter_raw) "
-                                        // An empty label is an empty text, never NULL.
-                                        "VALUES (?, ?, COALESCE(?, ''), COALESCE(?, ''), ?)"));
-    for (const Reading& r : pending_) {
-        if (!ok) {
-            break;
+    ok = ok && q.prepare(QStringLiteral("INSERT INTO tbl_reading (utc_second, frequency, mode, "
+                                        "station_id, readings) VALUES (?, ?, ?, ?, ?)"));
+    // A row for each run of reports of one second, frequency, mode and station.
+    for (qsizetype i = 0; ok && i < n;) {
+        const Pending& first = pending_[i];
+        QByteArray packed;
+        qsizetype j = i;
+        for (; j < n && pending_[j].utc_second == first.utc_second &&
+               pending_[j].frequency_khz == first.frequency_khz && pending_[j].mode == first.mode &&
+               pending_[j].station == first.station;
+             ++j) {
+            packed.append(char(pending_[j].smeter_raw & 0xff));
+            packed.append(char(pending_[j].smeter_raw >> 8));
         }
-        q.addBindValue(r.time_utc);
-        q.addBindValue(r.frequency_khz);
-        q.addBindValue(r.mode);
-        q.addBindValue(r.station);
-        q.addBindValue(r.smeter_raw);
-        ok = q.exec();
+        const int id = station_id(first.station, true);
+        ok = id >= 0;
+        if (ok) {
+            q.bindValue(0, first.utc_second);
+            q.bindValue(1, first.frequency_khz);
+            q.bindValue(2, first.mode.isNull() ? QStringLiteral("") : first.mode);
+            q.bindValue(3, id);
+            q.bindValue(4, packed);
+            ok = q.exec();
+        }
+        i = j;
     }
     if (!ok || !db.commit()) {
         const QString why = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
         db.rollback();
+        station_ids_.clear(); // the stations made in the transaction are gone with it
         // A full disk keeps the readings for the next second rather than
         // losing them; a history that cannot be written stops growing in memory.
         if (pending_.size() > 60 * 5 * 10) {
@@ -109,31 +179,98 @@ bool SignalHistory::flush() {
         emit write_failed(why);
         return false;
     }
-    pending_.clear();
+    pending_.remove(0, n);
     return true;
 }
 
-QVector<SignalHistory::Reading> SignalHistory::readings_of(const QString& station) const {
+QVector<SignalHistory::Reading> SignalHistory::readings_of(const QString& station) {
     QVector<Reading> out;
-    if (!open_) {
+    flush();
+    const int id = open_ ? station_id(station, false) : -1;
+    if (id < 0) {
         return out;
     }
     QSqlQuery q(QSqlDatabase::database(connection_));
-    q.prepare(QStringLiteral("SELECT time_utc, frequency, mode, station, smeter_raw FROM "
-                             "tbl_reading WHERE station = COALESCE(?, '') ORDER BY time_utc"));
-    q.addBindValue(station);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT utc_second, frequency, mode, readings FROM tbl_reading "
+                             "WHERE station_id = ? ORDER BY utc_second, rowid"));
+    q.addBindValue(id);
     if (q.exec()) {
         while (q.next()) {
-            out.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString(),
-                        q.value(3).toString(), q.value(4).toInt()});
+            const QString time = QDateTime::fromSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC)
+                                     .toString(kTimeFormat);
+            const QByteArray packed = q.value(3).toByteArray();
+            for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
+                out.append({time, q.value(1).toDouble(), q.value(2).toString(), station,
+                            raw_at(packed, k)});
+            }
         }
+    }
+    return out;
+}
+
+QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station) {
+    // A histogram of dB values an hour: the figures of months of readings
+    // without holding them.
+    constexpr int lowest_db = -54;
+    constexpr int highest_db = 60;
+    QVector<QVector<qint64>> histogram(24, QVector<qint64>(highest_db - lowest_db + 1, 0));
+    flush();
+    const int id = open_ ? station_id(station, false) : -1;
+    if (id >= 0) {
+        QSqlQuery q(QSqlDatabase::database(connection_));
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
+                                 "? AND utc_second >= ?"));
+        q.addBindValue(id);
+        q.addBindValue(cutoff_second(clock_, keep_days_));
+        if (q.exec()) {
+            while (q.next()) {
+                const int hour = int(q.value(0).toLongLong() / 3600 % 24);
+                const QByteArray packed = q.value(1).toByteArray();
+                for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
+                    const int db = *signal_units::db_over_s9(raw_at(packed, k));
+                    ++histogram[hour][std::clamp(db, lowest_db, highest_db) - lowest_db];
+                }
+            }
+        }
+    }
+    QVector<HourStats> out;
+    for (int hour = 0; hour < 24; ++hour) {
+        const QVector<qint64>& h = histogram[hour];
+        HourStats stats;
+        stats.hour = hour;
+        const qint64 n = std::accumulate(h.begin(), h.end(), qint64(0));
+        stats.count = int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+        if (n > 0) {
+            // The value of the reading at rank round(p (n - 1)), counted from the weakest.
+            const auto at = [&](double p) {
+                const qint64 rank = qRound64(p * double(n - 1));
+                qint64 seen = 0;
+                for (int b = 0; b < h.size(); ++b) {
+                    seen += h[b];
+                    if (seen > rank) {
+                        return b + lowest_db;
+                    }
+                }
+                return highest_db;
+            };
+            stats.lowest = at(0);
+            stats.lower_quartile = at(0.25);
+            stats.median = at(0.5);
+            stats.upper_quartile = at(0.75);
+            stats.highest = at(1);
+        }
+        out.append(stats);
     }
     return out;
 }
 
 int SignalHistory::count() const {
     QSqlQuery q(QSqlDatabase::database(connection_));
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_reading")) && q.next()
+    return q.exec(
+               QStringLiteral("SELECT COALESCE(SUM(length(readings) / 2), 0) FROM tbl_reading")) &&
+                   q.next()
                ? q.value(0).toInt()
                : 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +14,12 @@ class Clock;
 // of its own; the station and logbook databases are not touched). Reports
 // are written in batches, one transaction a second, and readings older than
 // the kept days are pruned when the file is opened.
+//
+// The file stays small for months of continuous polling: the reports of one
+// second on one frequency, mode and station share a row of tbl_reading
+// (utc_second, frequency, mode, station_id, readings), their raw readings
+// packed in order, two bytes each, low byte first; the station names are
+// kept once, in tbl_station.
 class SignalHistory : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +40,7 @@ public:
     // cannot be had, and the history then keeps nothing.
     bool open(QString* error);
     bool is_open() const { return open_; }
+    int keep_days() const { return keep_days_; }
 
     // One report; written with the others of its second.
     void add(int smeter_raw, double frequency_khz, const QString& mode, const QString& station);
@@ -52,19 +60,48 @@ public:
     // The rows of a scan, in the order they were given.
     QVector<ScanRow> scan(int scan_id) const;
 
-    // The readings of a station, oldest first.
-    QVector<Reading> readings_of(const QString& station) const;
+    // The readings of a station (those still waiting too), oldest first.
+    QVector<Reading> readings_of(const QString& station);
+    // The number of reports kept.
     int count() const;
+
+    // A station's readings by UTC hour of day over the kept days, in dB
+    // relative to S9: how many, the lowest, the quartiles and the highest.
+    struct HourStats {
+        int hour = 0;
+        int count = 0;
+        int lowest = 0;
+        int lower_quartile = 0;
+        int median = 0;
+        int upper_quartile = 0;
+        int highest = 0;
+    };
+    // The 24 hours, 00 to 23; an hour without readings has count 0.
+    QVector<HourStats> by_hour(const QString& station);
 
 signals:
     void write_failed(const QString& why);
 
 private:
+    struct Pending {
+        qint64 utc_second = 0;
+        double frequency_khz = 0;
+        QString mode;
+        QString station;
+        int smeter_raw = 0;
+    };
+    void write_finished_seconds();
+    // Writes the first n reports waiting, in one transaction.
+    bool write(qsizetype n);
+    // The station's ID, made when it is new; -1 when it cannot be had.
+    int station_id(const QString& station, bool make);
+
     QString path_;
     QString connection_;
     const Clock& clock_;
     int keep_days_;
     bool open_ = false;
-    QVector<Reading> pending_;
+    QVector<Pending> pending_;
+    QHash<QString, int> station_ids_;
     QTimer timer_;
 };

@@ -16,8 +16,8 @@ namespace {
 const QString kLogbookOrder = QStringLiteral("SELECT * FROM tbl_log\nORDER BY data ASC , ora ASC");
 } // namespace
 
-QString csv_field(const QString& text) {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') &&
+QString csv_field(const QString& text, QChar separator) {
+    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\r') &&
         !text.contains(u'\n')) {
         return text;
     }

@@ -66,5 +66,6 @@ private:
     int current_row_ = -1;
 };
 
-// One field of the logbook file, quoted when it must be.
-QString csv_field(const QString& text);
+// One field of a CSV file, quoted when it must be (the logbook's file
+// separates its fields with semicolons).
+QString csv_field(const QString& text, QChar separator = u';');

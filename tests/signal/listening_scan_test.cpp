@@ -2,6 +2,7 @@
 #include "nrdsim/simulated_receiver.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
+#include "signal/signal_units.h"
 #include "stations/logbook.h"
 #include "support/wait.h"
 
@@ -67,8 +68,8 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     EXPECT_EQ(rig.scan.total(), 3) << "the station off the air is left out";
     ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
     EXPECT_EQ(rig.order(),
-              (QStringList{"RNZ " + ListeningScan::s_units(60), "BBC " + ListeningScan::s_units(80),
-                           "RHC " + ListeningScan::s_units(150)}));
+              (QStringList{"RNZ " + signal_units::s_units(60), "BBC " + signal_units::s_units(80),
+                           "RHC " + signal_units::s_units(150)}));
     EXPECT_EQ(rig.scan.results()[0].raw, 60);
     EXPECT_EQ(rig.scan.results()[2].raw, 150);
 
@@ -79,7 +80,7 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     EXPECT_EQ(kept[0].station, "RNZ");
     EXPECT_DOUBLE_EQ(kept[0].frequency_khz, 15550.0);
     EXPECT_EQ(kept[0].smeter_raw, 60);
-    EXPECT_EQ(kept[0].s_units, ListeningScan::s_units(60));
+    EXPECT_EQ(kept[0].s_units, signal_units::s_units(60));
 
     // "To Log" above S9: the two strong stations, through the logbook.
     Logbook logbook(rig.lists, rig.prompt, rig.clock);
@@ -87,13 +88,13 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     EXPECT_EQ(rig.scan.to_log(logbook, 9), 2);
     EXPECT_EQ(logbook.model().rowCount(), before + 2);
     EXPECT_EQ(rig.scan.to_log(logbook, 0), 3) << "every station heard";
-    EXPECT_EQ(ListeningScan::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
-    EXPECT_EQ(ListeningScan::s_units(225), "S0");
+    EXPECT_EQ(signal_units::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
+    EXPECT_EQ(signal_units::s_units(225), "S0");
 
     // Only the band the panel shows.
     ASSERT_TRUE(rig.scan.start([](double khz) { return khz > 9000 && khz < 10000; }, &why));
     ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
-    EXPECT_EQ(rig.order(), QStringList{"BBC " + ListeningScan::s_units(80)});
+    EXPECT_EQ(rig.order(), QStringList{"BBC " + signal_units::s_units(80)});
 }
 
 // Stop half-way: the results so far, and the receiver left on the station

@@ -1,18 +1,23 @@
 #include "signal/signal_history.h"
+#include "signal/signal_strip.h"
+#include "signal/signal_units.h"
 #include "support/fake_clock.h"
 #include "support/wait.h"
 
-#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Reports wait for their second and are written together; their time is
-// the clock's UTC time.
+// Reports wait for their second and are written together, once the clock
+// has passed it; their time is the clock's UTC time.
 TEST(SignalHistory, ReportsAreWrittenInBatches) {
     QTemporaryDir dir;
     FakeClock clock;
+    const QString first_second = clock.now_utc().toString("yyyy-MM-dd HH:mm:ss");
     SignalHistory history(dir.filePath("signal.db"), clock, 90);
     QString error;
     ASSERT_TRUE(history.open(&error)) << error.toStdString();
@@ -21,16 +26,122 @@ TEST(SignalHistory, ReportsAreWrittenInBatches) {
     }
     EXPECT_EQ(history.pending(), 5);
     EXPECT_EQ(history.count(), 0) << "not one write per report";
-    QElapsedTimer waited;
-    waited.start();
+    // The second under way is not written: its reports wait for the next write.
+    QTest::qWait(SignalHistory::flush_ms + 300);
+    EXPECT_EQ(history.count(), 0);
+    clock.local = clock.local.addSecs(1);
+    history.add(105, 9410.0, "AM", "BBC");
     ASSERT_TRUE(wait_until([&] { return history.count() == 5; }, 3000));
-    EXPECT_GE(waited.elapsed(), SignalHistory::flush_ms - 100);
+    EXPECT_EQ(history.pending(), 1) << "the report of the new second waits";
+    const auto readings = history.readings_of("BBC"); // writes what waits
+    ASSERT_EQ(readings.size(), 6);
     EXPECT_EQ(history.pending(), 0);
-    const auto readings = history.readings_of("BBC");
-    ASSERT_EQ(readings.size(), 5);
-    EXPECT_EQ(readings[0].time_utc, clock.now_utc().toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(readings[0].time_utc, first_second);
+    EXPECT_EQ(readings[5].time_utc, clock.now_utc().toString("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(readings[4].smeter_raw, 104);
     EXPECT_DOUBLE_EQ(readings[0].frequency_khz, 9410.0);
+}
+
+// The reports of one second on one frequency share a row, their readings
+// packed two bytes each, low byte first; the station's name is kept once.
+TEST(SignalHistory, TheReportsOfASecondShareARow) {
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QString path = dir.filePath("signal.db");
+    {
+        SignalHistory history(path, clock, 90);
+        QString error;
+        ASSERT_TRUE(history.open(&error)) << error.toStdString();
+        for (const int raw : {60, 61, 300, 63}) {
+            history.add(raw, 9410.0, "AM", "BBC");
+        }
+        history.add(70, 9415.0, "AM", "BBC"); // retuned within the second
+        clock.local = clock.local.addSecs(1);
+        history.add(71, 9415.0, "AM", "BBC");
+        ASSERT_TRUE(history.flush());
+        EXPECT_EQ(history.count(), 6);
+        QStringList raws;
+        for (const auto& r : history.readings_of("BBC")) {
+            raws << QString::number(r.smeter_raw);
+        }
+        EXPECT_EQ(raws.join(' '), "60 61 300 63 70 71") << "every report, in order";
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw-view");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT frequency, hex(readings), station FROM tbl_reading JOIN "
+                           "tbl_station USING (station_id) ORDER BY tbl_reading.rowid"));
+        QStringList rows;
+        while (q.next()) {
+            rows << q.value(0).toString() + " " + q.value(1).toString() + " " +
+                        q.value(2).toString();
+        }
+        EXPECT_EQ(rows,
+                  (QStringList{"9410 3C003D002C013F00 BBC", "9415 4600 BBC", "9415 4700 BBC"}));
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tbl_station") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase("raw-view");
+}
+
+// By hour of day: how many readings, the lowest, the quartiles and the
+// highest, in dB over S9, of the kept days only and of that station only.
+TEST(SignalHistory, ByHourGivesTheMedianAndTheSpread) {
+    QTemporaryDir dir;
+    FakeClock clock;
+    clock.local = QDateTime(QDate(2026, 12, 13), QTime(23, 0), Qt::UTC);
+    SignalHistory history(dir.filePath("signal.db"), clock, 30);
+    QString error;
+    ASSERT_TRUE(history.open(&error)) << error.toStdString();
+    const auto at = [&](int days_ago, int hour) {
+        clock.local = QDateTime(QDate(2026, 12, 13).addDays(-days_ago), QTime(hour, 10), Qt::UTC);
+    };
+    // Five readings at 03 UTC on two days, from weak to strong.
+    const int raws[] = {200, 150, 120, 90, 60};
+    at(2, 3);
+    for (const int raw : {raws[0], raws[3]}) {
+        history.add(raw, 6000, "AM", "RHC");
+    }
+    at(1, 3);
+    for (const int raw : {raws[4], raws[1], raws[2]}) {
+        history.add(raw, 6000, "AM", "RHC");
+    }
+    at(1, 20);
+    history.add(100, 6000, "AM", "RHC");
+    history.add(60, 6000, "AM", "BBC"); // another station
+    at(40, 3);
+    history.add(56, 6000, "AM", "RHC"); // older than the kept days, not yet pruned
+    clock.local = QDateTime(QDate(2026, 12, 13), QTime(23, 0), Qt::UTC);
+
+    const auto hours = history.by_hour("RHC");
+    ASSERT_EQ(hours.size(), 24);
+    const auto db = [](int raw) { return *signal_units::db_over_s9(raw); };
+    const SignalHistory::HourStats& h3 = hours[3];
+    EXPECT_EQ(h3.count, 5);
+    EXPECT_EQ(h3.lowest, db(raws[0]));
+    EXPECT_EQ(h3.lower_quartile, db(raws[1]));
+    EXPECT_EQ(h3.median, db(raws[2]));
+    EXPECT_EQ(h3.upper_quartile, db(raws[3]));
+    EXPECT_EQ(h3.highest, db(raws[4]));
+    EXPECT_LT(h3.lowest, h3.median) << "a higher raw reading is a weaker signal";
+    EXPECT_EQ(hours[20].count, 1);
+    EXPECT_EQ(hours[20].median, db(100));
+    EXPECT_EQ(hours[4].count, 0);
+    EXPECT_EQ(history.by_hour("nobody")[3].count, 0);
+
+    const QStringList csv = hours_csv("RHC, Havana", hours).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 25);
+    EXPECT_TRUE(csv[0].startsWith("station,hour_utc,readings,"));
+    EXPECT_EQ(csv[4], QString("\"RHC, Havana\",03,5,%1,%2,%3,%4,%5,%6")
+                          .arg(h3.lowest)
+                          .arg(h3.lower_quartile)
+                          .arg(h3.median)
+                          .arg(h3.upper_quartile)
+                          .arg(h3.highest)
+                          .arg(signal_units::s_units_of_db(h3.median)));
+    EXPECT_EQ(csv[5], "\"RHC, Havana\",04,0,,,,,,");
 }
 
 // Opening prunes the readings older than the kept days, and only them.
@@ -69,6 +180,39 @@ TEST(SignalHistory, AnUnusableFileIsSaid) {
     EXPECT_FALSE(error.isEmpty());
     history.add(100, 9410, "AM", "BBC");
     EXPECT_EQ(history.pending(), 0);
+}
+
+// The live strip holds ten minutes, marks each retune within them and says
+// what it shows in words; its CSV has a line a report.
+TEST(SignalStrip, KeepsTenMinutesAndMarksTheRetunes) {
+    SignalStrip strip;
+    const qint64 start = QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
+    const auto minute = [&](double m) { return start + qint64(m * 60000); };
+    strip.add({minute(0), 120, 6000, "AM", "RHC"});
+    strip.add({minute(1), 120, 7000, "AM", "RHC"}); // a retune that falls out of the span
+    for (double m = 1.5; m < 12; m += 0.5) {
+        const bool later = m >= 6;
+        strip.add({minute(m), later ? 60 : 200, later ? 9410.0 : 7000.0, "AM",
+                   later ? "BBC, London" : "RHC"});
+    }
+    ASSERT_FALSE(strip.points().empty());
+    EXPECT_GE(strip.points().front().utc_ms, minute(11.5) - SignalStrip::span_ms);
+    const auto retunes = strip.retunes();
+    ASSERT_EQ(retunes.size(), 1);
+    EXPECT_EQ(retunes[0].utc_ms, minute(6));
+    EXPECT_EQ(retunes[0].frequency_khz, 9410.0);
+    EXPECT_EQ(strip.summary(), "Now " + signal_units::s_units(60) +
+                                   " on 9410 kHz (BBC, London); since 12:06:00 UTC median " +
+                                   signal_units::s_units(60) + ", from " +
+                                   signal_units::s_units(60) + " to " + signal_units::s_units(60) +
+                                   "; 1 retune in 10 minutes");
+
+    const QStringList csv = strip.csv().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), int(strip.points().size()) + 1);
+    EXPECT_EQ(csv.last(), QString("2026-12-13 12:11:30.000,9410.000,AM,\"BBC, London\",60,%1,%2")
+                              .arg(*signal_units::db_over_s9(60))
+                              .arg(signal_units::s_units(60)));
+    EXPECT_EQ(SignalStrip().summary(), "No S-meter reading in the last 10 minutes");
 }
 
 } // namespace

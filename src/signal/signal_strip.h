@@ -1,0 +1,44 @@
+#pragma once
+
+#include "signal/signal_history.h"
+
+#include <QString>
+#include <QVector>
+#include <deque>
+
+// The S-meter of the last ten minutes, as the live chart draws it: each
+// report with its time, and a mark where the receiver was retuned (the
+// frequency changed from one report to the next).
+class SignalStrip {
+public:
+    static constexpr qint64 span_ms = 10 * 60 * 1000;
+
+    struct Point {
+        qint64 utc_ms = 0;
+        int raw = 0;
+        double frequency_khz = 0;
+        QString mode;
+        QString station;
+    };
+
+    // A report; those older than the span before it are dropped.
+    void add(const Point& point);
+    const std::deque<Point>& points() const { return points_; }
+    // The reports that came on a new frequency, oldest first.
+    QVector<Point> retunes() const;
+
+    // What the chart shows, in words for a screen reader.
+    QString summary() const;
+    // The reports as CSV: a header line, then one line a report.
+    QString csv() const;
+
+private:
+    std::deque<Point> points_;
+    std::deque<qint64> retunes_; // the times of the retune marks
+};
+
+// A station's figures by hour of day as CSV: a header line, then the 24 hours.
+QString hours_csv(const QString& station, const QVector<SignalHistory::HourStats>& hours);
+// The same in words, the hours with readings.
+QString hours_summary(const QString& station, const QVector<SignalHistory::HourStats>& hours,
+                      int keep_days);
