@@ -29,6 +29,7 @@
 #include "rigctl/rigctl_server.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
+#include "signal/ui/signal_page.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
 #include "stations/logbook.h"
@@ -116,14 +117,17 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     signal_history_ = std::make_unique<SignalHistory>(
         folder_.file(QStringLiteral("signal.db")), clock_, settings_.settings().signal_keep_days);
     connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, this, [this](int raw) {
-        bool ok = false;
-        const double units = status_.frequency_digits.toDouble(&ok);
-        if (raw < 0 || !ok) {
+        const std::optional<double> khz = tuned_khz();
+        if (raw < 0 || !khz) {
             return;
         }
-        signal_history_->add(raw, units / (options_.is_535() ? 1000.0 : 100.0),
-                             display_->text(ReceiverDisplay::Field::Mode),
-                             display_->text(ReceiverDisplay::Field::StationName));
+        const QString mode = display_->text(ReceiverDisplay::Field::Mode);
+        const QString station = display_->text(ReceiverDisplay::Field::StationName);
+        signal_history_->add(raw, *khz, mode, station);
+        if (signal_page_) {
+            signal_page_->add_report(
+                {clock_.now_utc().toMSecsSinceEpoch(), raw, *khz, mode, station});
+        }
     });
     scan_ = std::make_unique<ListeningScan>(panel_->context, *lists_, *tuner_, clock_);
     scan_->set_timings(
@@ -173,6 +177,15 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
 }
 
 SondrelApp::~SondrelApp() = default;
+
+std::optional<double> SondrelApp::tuned_khz() const {
+    bool ok = false;
+    const double units = status_.frequency_digits.toDouble(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return units / (options_.is_535() ? 1000.0 : 100.0);
+}
 
 void SondrelApp::enable_rigctld(quint16 port) {
     rigctld_wanted_ = true;
@@ -251,6 +264,26 @@ void SondrelApp::build_pages() {
     window_->install_page(5, spotter_page);
     window_->install_page(6, new TrackingPage(*tracking_, rigctl_.get()));
     connect(spotter_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
+
+    SignalPage::Hooks signal_hooks;
+    signal_hooks.selected_station = [this] {
+        const int row = station_list_->current_row();
+        return row < 0 ? QString() : station_list_->model().text(row, QStringLiteral("Stazione"));
+    };
+    // The band plan's band of the tuned frequency: the band the panel shows.
+    signal_hooks.band_filter = [this]() -> std::function<bool(double)> {
+        const std::optional<double> khz = tuned_khz();
+        const BandTable::Band* band = khz ? bands_.band_for(int(*khz)) : nullptr;
+        if (!band) {
+            return {};
+        }
+        return [low = band->fmin, high = band->fmax](double f) { return low <= f && f <= high; };
+    };
+    signal_hooks.now_utc_ms = [this] { return clock_.now_utc().toMSecsSinceEpoch(); };
+    signal_page_ = new SignalPage(*signal_history_, *scan_, *logbook_, *prompt_, signal_hooks);
+    window_->install_page(8, signal_page_);
+    connect(station_list_.get(), &StationList::current_row_changed, signal_page_,
+            &SignalPage::station_changed);
 
     const Settings& s = settings_.settings();
     audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);

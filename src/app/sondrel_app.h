@@ -10,12 +10,14 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class AnswerDispatcher;
 class ClusterSession;
 class RigctlServer;
 class SignalHistory;
 class ListeningScan;
+class SignalPage;
 class TrackingSession;
 class KeychainStore;
 class DecoderLink;
@@ -89,6 +91,8 @@ public:
     RigctlServer& rigctl() { return *rigctl_; }
     SignalHistory& signal_history() { return *signal_history_; }
     ListeningScan& scan() { return *scan_; }
+    // Made with the pages, once the window has drawn itself.
+    SignalPage* signal_page() { return signal_page_; }
     QtAudioEngine& audio_engine() { return *audio_engine_; }
     const SettingsStore& settings() const { return settings_; }
 
@@ -102,6 +106,8 @@ private:
     void build_pages();
     void to_timer();
     void start_rigctld();
+    // The frequency the receiver reported last, in kHz.
+    std::optional<double> tuned_khz() const;
 
     bool started_ = false;
     bool opening_ = false;
@@ -145,6 +151,7 @@ private:
     std::unique_ptr<RigctlServer> rigctl_;
     std::unique_ptr<SignalHistory> signal_history_;
     std::unique_ptr<ListeningScan> scan_;
+    SignalPage* signal_page_ = nullptr;
     bool rigctld_wanted_ = false;
     quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;

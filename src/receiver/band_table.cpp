@@ -7,11 +7,16 @@ void BandTable::set_rows(QVector<Band> rows) {
     rows_ = std::move(rows);
 }
 
-QString BandTable::label_for(int khz) const {
+const BandTable::Band* BandTable::band_for(int khz) const {
     for (const Band& b : rows_) {
         if (b.fmin <= khz && khz <= b.fmax && !b.descr.isEmpty()) {
-            return b.descr;
+            return &b;
         }
     }
-    return QStringLiteral("Band ?");
+    return nullptr;
+}
+
+QString BandTable::label_for(int khz) const {
+    const Band* band = band_for(khz);
+    return band ? band->descr : QStringLiteral("Band ?");
 }

@@ -18,6 +18,8 @@ public:
     void set_rows(QVector<Band> rows);
     const QVector<Band>& rows() const { return rows_; }
 
+    // The band that names a frequency in whole kHz; none when no row does.
+    const Band* band_for(int khz) const;
     // The label text for a frequency in whole kHz: a description or "Band ?".
     QString label_for(int khz) const;
 

@@ -85,14 +85,17 @@ void SignalHistory::add(int smeter_raw, double frequency_khz, const QString& mod
     if (!open_) {
         return;
     }
-    pending_.append({clock_.now_utc().toSecsSinceEpoch(), frequency_khz, mode, station,
+    // An empty label is an empty text, never NULL.
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    pending_.append({clock_.now_utc().toSecsSinceEpoch(), frequency_khz, text(mode), text(station),
                      std::clamp(smeter_raw, 0, 0xffff)});
     if (!timer_.isActive()) {
         timer_.start();
     }
 }
 
-int SignalHistory::station_id(const QString& station, bool make) {
+int SignalHistory::station_id(const QString& name, bool make) {
+    const QString station = name.isNull() ? QStringLiteral("") : name;
     const auto known = station_ids_.constFind(station);
     if (known != station_ids_.constEnd()) {
         return *known;
@@ -160,7 +163,7 @@ bool SignalHistory::write(qsizetype n) {
         if (ok) {
             q.bindValue(0, first.utc_second);
             q.bindValue(1, first.frequency_khz);
-            q.bindValue(2, first.mode.isNull() ? QStringLiteral("") : first.mode);
+            q.bindValue(2, first.mode);
             q.bindValue(3, id);
             q.bindValue(4, packed);
             ok = q.exec();

@@ -11,6 +11,7 @@
 #include "receiver/traffic_log.h"
 #include "settings/settings_store.h"
 #include "signal/signal_history.h"
+#include "signal/ui/signal_page.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
@@ -143,10 +144,11 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
 
     auto* pages = w.findChild<QTabWidget*>();
     ASSERT_NE(pages, nullptr);
-    ASSERT_EQ(pages->count(), 8);
+    ASSERT_EQ(pages->count(), 9);
     EXPECT_EQ(pages->tabText(0), " Stations");
     EXPECT_EQ(pages->tabText(3), "  Timer");
     EXPECT_EQ(pages->tabText(7), "  Audio");
+    EXPECT_EQ(pages->tabText(8), "Signal");
     EXPECT_EQ(pages->currentIndex(), 0);
 
     auto* log = w.findChild<QPlainTextEdit*>("TrafficLog");
@@ -168,6 +170,10 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     EXPECT_DOUBLE_EQ(readings.front().frequency_khz, 7205.0);
     EXPECT_EQ(readings.front().mode, "AM");
     EXPECT_TRUE(QFile::exists(b.dir.filePath("signal.db")));
+    // And onto the Signal page's strip of the last ten minutes.
+    ASSERT_NE(b.app->signal_page(), nullptr);
+    ASSERT_FALSE(b.app->signal_page()->strip().points().empty());
+    EXPECT_DOUBLE_EQ(b.app->signal_page()->strip().points().back().frequency_khz, 7205.0);
 
     b.close_and_wait();
     EXPECT_EQ(b.received.mid(b.received.size() - 7),
@@ -1015,6 +1021,14 @@ TEST(Accessibility, EveryControlOfTheMainWindowIsNamed) {
         pages->setCurrentIndex(i);
         QCoreApplication::processEvents();
         take_census(&w, census);
+        // The views of a page's own tabs, each in turn.
+        for (QTabWidget* inner : pages->widget(i)->findChildren<QTabWidget*>()) {
+            for (int t = 0; t < inner->count(); ++t) {
+                inner->setCurrentIndex(t);
+                QCoreApplication::processEvents();
+                take_census(&w, census);
+            }
+        }
     }
     std::printf("accessibility: %d controls, %d of them named\n", census.controls,
                 int(census.controls - census.unnamed.size()));

@@ -65,6 +65,11 @@ TEST(SignalHistory, TheReportsOfASecondShareARow) {
             raws << QString::number(r.smeter_raw);
         }
         EXPECT_EQ(raws.join(' '), "60 61 300 63 70 71") << "every report, in order";
+        // A panel without a station name or mode: kept as empty texts.
+        history.add(80, 9415.0, QString(), QString());
+        ASSERT_TRUE(history.flush());
+        ASSERT_EQ(history.readings_of(QString()).size(), 1);
+        EXPECT_EQ(history.readings_of("")[0].mode, "");
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw-view");
@@ -78,10 +83,13 @@ TEST(SignalHistory, TheReportsOfASecondShareARow) {
             rows << q.value(0).toString() + " " + q.value(1).toString() + " " +
                         q.value(2).toString();
         }
-        EXPECT_EQ(rows,
-                  (QStringList{"9410 3C003D002C013F00 BBC", "9415 4600 BBC", "9415 4700 BBC"}));
-        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tbl_station") && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(rows, (QStringList{"9410 3C003D002C013F00 BBC", "9415 4600 BBC", "9415 4700 BBC",
+                                     "9415 5000 "}));
+        ASSERT_TRUE(q.exec("SELECT station FROM tbl_station ORDER BY station_id") && q.next());
+        EXPECT_EQ(q.value(0).toString(), "BBC") << "each name once";
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "");
+        EXPECT_FALSE(q.next());
     }
     QSqlDatabase::removeDatabase("raw-view");
 }

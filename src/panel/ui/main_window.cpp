@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Timer",
-                                     "LogBook",   "Spotter",   "Tracking", "  Audio"};
+const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Timer", "LogBook",
+                                     "Spotter",   "Tracking",  "  Audio",  "Signal"};
 }
 
 TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,

@@ -1,0 +1,475 @@
+#include "signal/ui/signal_page.h"
+
+#include "common/file_writer.h"
+#include "common/prompt.h"
+#include "signal/listening_scan.h"
+#include "signal/signal_units.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBoxPlotSeries>
+#include <QtCharts/QBoxSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+namespace {
+constexpr double kMarkHeight = 56; // dB over S9: the retune marks run along the top
+constexpr int kSideWidth = 250;
+
+// The vertical axis in S units, as the panel's meter is marked.
+QCategoryAxis* s_unit_axis() {
+    auto* axis = new QCategoryAxis;
+    axis->setStartValue(-54);
+    const std::pair<const char*, int> marks[] = {{"S1", -48}, {"S3", -36}, {"S5", -24},
+                                                 {"S7", -12}, {"S9", 0},   {"+20", 20},
+                                                 {"+40", 40}, {"+60", 60}};
+    for (const auto& [label, db] : marks) {
+        axis->append(QString::fromLatin1(label), db);
+    }
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(-54, 60);
+    return axis;
+}
+
+QChartView* chart_view(QChart* chart, const QString& name) {
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(300, 160);
+    view->setAccessibleName(name);
+    return view;
+}
+
+QLabel* summary_label(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    label->setFocusPolicy(Qt::TabFocus); // a screen reader's user can reach the words
+    return label;
+}
+
+QString utc_clock(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("HH:mm:ss"));
+}
+} // namespace
+
+SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& logbook,
+                       Prompt& prompt, Hooks hooks, QWidget* parent)
+    : QWidget(parent), history_(history), scan_(scan), logbook_(logbook), prompt_(prompt),
+      hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("Pager_signal"));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs_signal"));
+    tabs_->setAccessibleName(QStringLiteral("Signal views"));
+    tabs_->addTab(make_live_tab(), QStringLiteral("Last 10 minutes"));
+    tabs_->addTab(make_hours_tab(), QStringLiteral("By hour of day"));
+    tabs_->addTab(make_scan_tab(), QStringLiteral("Scan on air"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tabs_);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) {
+            draw_live();
+        } else if (index == 1 && hours_dirty_) {
+            draw_hours();
+        }
+    });
+    // The strip moves on once a second while it is on the screen.
+    redraw_.setInterval(1000);
+    connect(&redraw_, &QTimer::timeout, this, [this] {
+        if (tabs_->currentIndex() == 0) {
+            draw_live();
+        }
+    });
+    connect(&scan_, &ListeningScan::progress, this, &SignalPage::show_scan_progress);
+    connect(&scan_, &ListeningScan::finished, this, &SignalPage::show_scan_results);
+}
+
+QPushButton* SignalPage::button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QWidget* SignalPage::make_live_tab() {
+    auto* tab = new QWidget;
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignTop);
+    live_series_ = new QLineSeries;
+    live_series_->setName(QStringLiteral("S-meter"));
+    retune_series_ = new QScatterSeries;
+    retune_series_->setName(QStringLiteral("Retune"));
+    retune_series_->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    retune_series_->setMarkerSize(11);
+    retune_series_->setColor(QColor(200, 0, 0));
+    chart->addSeries(live_series_);
+    chart->addSeries(retune_series_);
+    live_time_ = new QValueAxis;
+    live_time_->setRange(-10, 0);
+    live_time_->setTickCount(11);
+    live_time_->setLabelFormat(QStringLiteral("%d"));
+    live_time_->setTitleText(QStringLiteral("Minutes before now"));
+    chart->addAxis(live_time_, Qt::AlignBottom);
+    QCategoryAxis* level = s_unit_axis();
+    chart->addAxis(level, Qt::AlignLeft);
+    for (QXYSeries* s :
+         {static_cast<QXYSeries*>(live_series_), static_cast<QXYSeries*>(retune_series_)}) {
+        s->attachAxis(live_time_);
+        s->attachAxis(level);
+    }
+    live_view_ = chart_view(chart, QStringLiteral("Signal of the last 10 minutes"));
+    live_view_->setObjectName(QStringLiteral("chart_live"));
+    connect(retune_series_, &QScatterSeries::hovered, this, [this](const QPointF& at, bool on) {
+        if (!on) {
+            QToolTip::hideText();
+            return;
+        }
+        const qint64 t = hooks_.now_utc_ms() + qint64(at.x() * 60000);
+        const auto marks = strip_.retunes();
+        if (marks.isEmpty()) {
+            return;
+        }
+        const auto nearest =
+            std::min_element(marks.begin(), marks.end(),
+                             [t](const SignalStrip::Point& a, const SignalStrip::Point& b) {
+                                 return std::abs(a.utc_ms - t) < std::abs(b.utc_ms - t);
+                             });
+        QString text = QStringLiteral("Retuned to %1 kHz").arg(nearest->frequency_khz);
+        if (!nearest->station.isEmpty()) {
+            text += QStringLiteral(" (%1)").arg(nearest->station);
+        }
+        QToolTip::showText(QCursor::pos(),
+                           text + QStringLiteral(" at %1 UTC").arg(utc_clock(nearest->utc_ms)));
+    });
+
+    live_summary_ = summary_label("lbl_signal_live");
+    live_summary_->setAccessibleName(QStringLiteral("Last 10 minutes"));
+    live_summary_->setText(strip_.summary());
+    auto* png = button(tab, "btn_live_png", QStringLiteral("Save chart as PNG"));
+    auto* csv = button(tab, "btn_live_csv", QStringLiteral("Save readings as CSV"));
+    connect(png, &QPushButton::clicked, this, [this] {
+        draw_live();
+        save_png(live_view_, QStringLiteral("signal-last-10-minutes.png"));
+    });
+    connect(csv, &QPushButton::clicked, this,
+            [this] { save_csv(strip_.csv(), QStringLiteral("signal-last-10-minutes.csv")); });
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(live_summary_, 1);
+    side->addWidget(png);
+    side->addWidget(csv);
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(live_view_, 1);
+    auto* side_box = new QWidget;
+    side_box->setFixedWidth(kSideWidth);
+    side_box->setLayout(side);
+    layout->addWidget(side_box);
+    return tab;
+}
+
+QWidget* SignalPage::make_hours_tab() {
+    auto* tab = new QWidget;
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    hours_series_ = new QBoxPlotSeries;
+    hours_series_->setName(QStringLiteral("Readings by hour"));
+    chart->addSeries(hours_series_);
+    hours_axis_ = new QBarCategoryAxis;
+    hours_axis_->setTitleText(QStringLiteral("UTC hour (hours with readings)"));
+    chart->addAxis(hours_axis_, Qt::AlignBottom);
+    QCategoryAxis* level = s_unit_axis();
+    chart->addAxis(level, Qt::AlignLeft);
+    hours_series_->attachAxis(hours_axis_);
+    hours_series_->attachAxis(level);
+    hours_view_ = chart_view(chart, QStringLiteral("Signal by hour of day"));
+    hours_view_->setObjectName(QStringLiteral("chart_hours"));
+
+    hours_summary_ = summary_label("lbl_signal_hours");
+    hours_summary_->setAccessibleName(QStringLiteral("By hour of day"));
+    auto* refresh = button(tab, "btn_hours_refresh", QStringLiteral("Refresh"));
+    auto* png = button(tab, "btn_hours_png", QStringLiteral("Save chart as PNG"));
+    auto* csv = button(tab, "btn_hours_csv", QStringLiteral("Save figures as CSV"));
+    connect(refresh, &QPushButton::clicked, this, &SignalPage::draw_hours);
+    connect(png, &QPushButton::clicked, this, [this] {
+        if (hours_dirty_) {
+            draw_hours();
+        }
+        save_png(hours_view_, QStringLiteral("signal-by-hour.png"));
+    });
+    connect(csv, &QPushButton::clicked, this, [this] {
+        if (hours_dirty_) {
+            draw_hours();
+        }
+        save_csv(hours_csv(hours_station_, hours_), QStringLiteral("signal-by-hour.csv"));
+    });
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(hours_summary_, 1);
+    side->addWidget(refresh);
+    side->addWidget(png);
+    side->addWidget(csv);
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(hours_view_, 1);
+    auto* side_box = new QWidget;
+    side_box->setFixedWidth(kSideWidth);
+    side_box->setLayout(side);
+    layout->addWidget(side_box);
+    return tab;
+}
+
+QWidget* SignalPage::make_scan_tab() {
+    auto* tab = new QWidget;
+    scan_button_ = button(tab, "btn_scan", QStringLiteral("Scan on air"));
+    stop_button_ = button(tab, "btn_scan_stop", QStringLiteral("Stop scan"));
+    stop_button_->setEnabled(false);
+    band_only_ = new QCheckBox(QStringLiteral("Only the band shown on the panel"), tab);
+    band_only_->setObjectName(QStringLiteral("chk_scan_band"));
+    band_only_->setAccessibleName(band_only_->text());
+    progress_ = new QProgressBar(tab);
+    progress_->setObjectName(QStringLiteral("prg_scan"));
+    progress_->setAccessibleName(QStringLiteral("Scan progress"));
+    progress_->setFormat(QStringLiteral("%v of %m"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    scan_state_ = summary_label("lbl_scan_state");
+    scan_state_->setAccessibleName(QStringLiteral("Scan"));
+    scan_state_->setText(QStringLiteral("No scan yet"));
+
+    threshold_ = new QSpinBox(tab);
+    threshold_->setObjectName(QStringLiteral("spn_scan_threshold"));
+    threshold_->setRange(0, 9);
+    threshold_->setValue(5);
+    threshold_->setPrefix(QStringLiteral("S"));
+    threshold_->setAccessibleName(QStringLiteral("Log the stations heard at least at"));
+    auto* at_least = new QLabel(QStringLiteral("At &least"), tab);
+    at_least->setBuddy(threshold_);
+    to_log_ = button(tab, "btn_scan_to_log", QStringLiteral("To Log"));
+    to_log_->setEnabled(false);
+
+    results_ = new QTableWidget(0, 4, tab);
+    results_->setObjectName(QStringLiteral("grd_scan"));
+    results_->setAccessibleName(QStringLiteral("Scan results"));
+    results_->setHorizontalHeaderLabels({QStringLiteral("Station"), QStringLiteral("Frequency"),
+                                         QStringLiteral("S units"), QStringLiteral("Raw median")});
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results_->verticalHeader()->hide();
+    results_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+
+    connect(scan_button_, &QPushButton::clicked, this, &SignalPage::start_scan);
+    connect(stop_button_, &QPushButton::clicked, &scan_, &ListeningScan::stop);
+    connect(to_log_, &QPushButton::clicked, this, &SignalPage::scan_to_log);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(scan_button_);
+    buttons->addWidget(stop_button_);
+    auto* log_row = new QHBoxLayout;
+    log_row->addWidget(at_least);
+    log_row->addWidget(threshold_);
+    log_row->addWidget(to_log_, 1);
+    auto* side = new QVBoxLayout;
+    side->addLayout(buttons);
+    side->addWidget(band_only_);
+    side->addWidget(progress_);
+    side->addWidget(scan_state_, 1);
+    side->addLayout(log_row);
+    auto* side_box = new QWidget;
+    side_box->setFixedWidth(kSideWidth + 30);
+    side_box->setLayout(side);
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(side_box);
+    layout->addWidget(results_, 1);
+    return tab;
+}
+
+void SignalPage::add_report(const SignalStrip::Point& point) {
+    strip_.add(point);
+}
+
+void SignalPage::station_changed() {
+    hours_dirty_ = true;
+    if (isVisible() && tabs_->currentIndex() == 1) {
+        draw_hours();
+    }
+}
+
+void SignalPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    redraw_.start();
+    if (tabs_->currentIndex() == 0) {
+        draw_live();
+    } else if (tabs_->currentIndex() == 1 && hours_dirty_) {
+        draw_hours();
+    }
+}
+
+void SignalPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    redraw_.stop();
+}
+
+void SignalPage::draw_live() {
+    const qint64 now = hooks_.now_utc_ms();
+    const auto minutes = [now](qint64 t) { return double(t - now) / 60000.0; };
+    QList<QPointF> points;
+    points.reserve(qsizetype(strip_.points().size()));
+    for (const SignalStrip::Point& p : strip_.points()) {
+        points.append({minutes(p.utc_ms), double(*signal_units::db_over_s9(p.raw))});
+    }
+    live_series_->replace(points);
+    QList<QPointF> marks;
+    for (const SignalStrip::Point& p : strip_.retunes()) {
+        marks.append({minutes(p.utc_ms), kMarkHeight});
+    }
+    retune_series_->replace(marks);
+    const QString summary = strip_.summary();
+    if (live_summary_->text() != summary) {
+        live_summary_->setText(summary);
+        live_view_->setAccessibleDescription(summary);
+    }
+}
+
+void SignalPage::draw_hours() {
+    hours_dirty_ = false;
+    hours_station_ = hooks_.selected_station();
+    hours_ = history_.by_hour(hours_station_);
+    hours_series_->clear();
+    hours_axis_->clear();
+    QStringList hours;
+    for (const SignalHistory::HourStats& h : hours_) {
+        if (h.count == 0) {
+            continue;
+        }
+        const QString label = QStringLiteral("%1").arg(h.hour, 2, 10, QLatin1Char('0'));
+        hours_series_->append(
+            new QBoxSet(h.lowest, h.lower_quartile, h.median, h.upper_quartile, h.highest, label));
+        hours.append(label);
+    }
+    hours_axis_->append(hours);
+    hours_view_->chart()->setTitle(hours_station_);
+    const QString summary = hours_summary(hours_station_, hours_, history_.keep_days());
+    hours_summary_->setText(summary);
+    hours_view_->setAccessibleDescription(summary);
+}
+
+void SignalPage::start_scan() {
+    std::function<bool(double)> keep;
+    if (band_only_->isChecked()) {
+        keep = hooks_.band_filter();
+        if (!keep) {
+            prompt_.task(message(PromptIcon::Information,
+                                 QStringLiteral("The panel shows no band of the band plan"),
+                                 QStringLiteral("Tune into a band, or scan all the bands.")));
+            return;
+        }
+    }
+    QString why;
+    if (!scan_.start(keep, &why)) {
+        prompt_.task(message(PromptIcon::Information, why));
+        return;
+    }
+    results_->setRowCount(0);
+    scan_button_->setEnabled(false);
+    stop_button_->setEnabled(true);
+    to_log_->setEnabled(false);
+}
+
+void SignalPage::show_scan_progress(int done, int total) {
+    progress_->setRange(0, std::max(total, 1));
+    progress_->setValue(done);
+    scan_state_->setText(QStringLiteral("Scanning: %1 of %2 stations").arg(done).arg(total));
+}
+
+void SignalPage::show_scan_results() {
+    const QVector<ListeningScan::Result>& results = scan_.results();
+    results_->setRowCount(int(results.size()));
+    for (int r = 0; r < results.size(); ++r) {
+        const ListeningScan::Result& x = results[r];
+        const QString cells[] = {x.station, x.frequency, x.s_units,
+                                 x.raw < 0 ? QString() : QString::number(x.raw)};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            results_->setItem(r, c, item);
+        }
+    }
+    const QString time = utc_clock(hooks_.now_utc_ms()).left(5);
+    scan_state_->setText(
+        scan_.done() < scan_.total()
+            ? QStringLiteral("Stopped at %1 UTC after %2 of %3 stations; the strongest first")
+                  .arg(time)
+                  .arg(scan_.done())
+                  .arg(scan_.total())
+            : QStringLiteral("%1 stations scanned at %2 UTC; the strongest first")
+                  .arg(scan_.total())
+                  .arg(time));
+    scan_button_->setEnabled(true);
+    stop_button_->setEnabled(false);
+    to_log_->setEnabled(!results.isEmpty());
+}
+
+void SignalPage::scan_to_log() {
+    const int logged = scan_.to_log(logbook_, threshold_->value());
+    scan_state_->setText(logged == 1
+                             ? QStringLiteral("1 station written to the logbook")
+                             : QStringLiteral("%1 stations written to the logbook").arg(logged));
+}
+
+void SignalPage::save_png(QChartView* view, const QString& proposed) {
+    const QString file =
+        prompt_.save_file(QStringLiteral("Sondrel"), QStringLiteral("PNG image (*.png)"), proposed,
+                          QStringLiteral("png"));
+    if (file.isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!view->grab().save(&buffer, "PNG")) {
+        say_error(QStringLiteral("The chart could not be drawn"));
+    } else if (!write_file_atomically(file, bytes, &error)) {
+        say_error(error);
+    }
+}
+
+void SignalPage::save_csv(const QString& text, const QString& proposed) {
+    const QString file = prompt_.save_file(QStringLiteral("Sondrel"),
+                                           QStringLiteral("Comma Separated Value (CSV) (*.csv)"),
+                                           proposed, QStringLiteral("csv"));
+    QString error;
+    if (!file.isEmpty() && !write_file_atomically(file, text.toUtf8(), &error)) {
+        say_error(error);
+    }
+}
+
+void SignalPage::say_error(const QString& text) {
+    prompt_.task(message(PromptIcon::Error, text));
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "signal/signal_strip.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class ListeningScan;
+class Logbook;
+class Prompt;
+class QBarCategoryAxis;
+class QBoxPlotSeries;
+class QChart;
+class QChartView;
+class QCheckBox;
+class QLabel;
+class QLineSeries;
+class QProgressBar;
+class QPushButton;
+class QScatterSeries;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QValueAxis;
+
+// The "Signal" page: the S-meter of the last ten minutes as a strip chart
+// with a mark at each retune; the history of the station selected in the
+// station list by hour of day (median, quartiles and extremes); and the
+// listening scan of the stations on the air, whose results go "To Log".
+// Each chart has its figures in words beside it for a screen reader, and
+// saves as PNG, its readings as CSV.
+class SignalPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The name of the station selected in the station list; empty when none.
+        std::function<QString()> selected_station;
+        // Which frequencies (kHz) are in the band the panel shows; an empty
+        // function when the panel shows no band.
+        std::function<std::function<bool(double)>()> band_filter;
+        // The time now, milliseconds since 1970 UTC.
+        std::function<qint64()> now_utc_ms;
+    };
+
+    SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& logbook, Prompt& prompt,
+               Hooks hooks, QWidget* parent = nullptr);
+
+    // An S-meter report, as the panel showed it.
+    void add_report(const SignalStrip::Point& point);
+    const SignalStrip& strip() const { return strip_; }
+    // Shows the history of the station selected in the station list, when
+    // it is on the screen; later, when it comes on the screen.
+    void station_changed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* make_live_tab();
+    QWidget* make_hours_tab();
+    QWidget* make_scan_tab();
+    QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+    void draw_live();
+    void draw_hours();
+    void start_scan();
+    void show_scan_progress(int done, int total);
+    void show_scan_results();
+    void scan_to_log();
+    void save_png(QChartView* view, const QString& proposed);
+    void save_csv(const QString& text, const QString& proposed);
+    void say_error(const QString& text);
+
+    SignalHistory& history_;
+    ListeningScan& scan_;
+    Logbook& logbook_;
+    Prompt& prompt_;
+    Hooks hooks_;
+    SignalStrip strip_;
+    bool live_dirty_ = false;
+    bool hours_dirty_ = true;
+    QString hours_station_;
+    QVector<SignalHistory::HourStats> hours_;
+    QTimer redraw_;
+
+    QTabWidget* tabs_ = nullptr;
+    QChartView* live_view_ = nullptr;
+    QLineSeries* live_series_ = nullptr;
+    QScatterSeries* retune_series_ = nullptr;
+    QValueAxis* live_time_ = nullptr;
+    QLabel* live_summary_ = nullptr;
+    QChartView* hours_view_ = nullptr;
+    QBoxPlotSeries* hours_series_ = nullptr;
+    QBarCategoryAxis* hours_axis_ = nullptr;
+    QLabel* hours_summary_ = nullptr;
+    QPushButton* scan_button_ = nullptr;
+    QPushButton* stop_button_ = nullptr;
+    QCheckBox* band_only_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* scan_state_ = nullptr;
+    QTableWidget* results_ = nullptr;
+    QSpinBox* threshold_ = nullptr;
+    QPushButton* to_log_ = nullptr;
+};

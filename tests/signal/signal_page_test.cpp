@@ -1,0 +1,218 @@
+// The Signal page on its own: the live strip, the history by hour and the
+// scan driven through its controls, against the simulated NRD-535.
+#include "scan_rig.h"
+#include "signal/signal_units.h"
+#include "signal/ui/signal_page.h"
+#include "stations/logbook.h"
+#include "support/accessibility_walk.h"
+#include "support/wait.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBoxPlotSeries>
+#include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PageRig : ScanRig {
+    PageRig() : logbook(lists, prompt, clock) {
+        SignalPage::Hooks hooks;
+        hooks.selected_station = [this] { return selected; };
+        hooks.band_filter = [this] { return band; };
+        hooks.now_utc_ms = [this] { return clock.now_utc().toMSecsSinceEpoch(); };
+        page = std::make_unique<SignalPage>(history, scan, logbook, prompt, hooks);
+        page->resize(900, 330);
+        page->show();
+    }
+    template <typename T> T* find(const char* name) {
+        T* w = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) {
+        QPushButton* b = find<QPushButton>(name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    QXYSeries* live_series(int i) {
+        return static_cast<QXYSeries*>(find<QChartView>("chart_live")->chart()->series()[i]);
+    }
+    void show_tab(int index) {
+        find<QTabWidget>("tabs_signal")->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+    }
+    QStringList column(int c) {
+        QStringList out;
+        auto* grid = find<QTableWidget>("grd_scan");
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            out.append(grid->item(r, c)->text());
+        }
+        return out;
+    }
+
+    Logbook logbook;
+    QString selected;
+    std::function<bool(double)> band;
+    std::unique_ptr<SignalPage> page;
+};
+
+// The strip of the last ten minutes: a point a report, a mark at the
+// retune, the figures in words; saved as PNG and as CSV, a failed write said.
+TEST(SignalPage, TheLiveStripAndItsExports) {
+    PageRig rig;
+    const qint64 now = rig.clock.now_utc().toMSecsSinceEpoch();
+    for (int i = 0; i < 40; ++i) {
+        rig.page->add_report({now - 300000 + i * 5000, i < 20 ? 150 : 60, i < 20 ? 6000.0 : 9410.0,
+                              "AM", i < 20 ? "RHC" : "BBC"});
+    }
+    rig.show_tab(0);
+    ASSERT_TRUE(wait_until([&] { return rig.live_series(0)->count() == 40; }, 3000));
+    ASSERT_EQ(rig.live_series(1)->count(), 1) << "one retune mark";
+    EXPECT_NEAR(rig.live_series(1)->at(0).x(), -(300000 - 20 * 5000) / 60000.0, 0.02)
+        << "minutes before now";
+    EXPECT_DOUBLE_EQ(rig.live_series(0)->at(39).y(), *signal_units::db_over_s9(60));
+    const QString summary = rig.page->strip().summary();
+    EXPECT_TRUE(summary.contains("on 9410 kHz (BBC)")) << summary.toStdString();
+    EXPECT_EQ(rig.find<QLabel>("lbl_signal_live")->text(), summary);
+    EXPECT_EQ(rig.find<QChartView>("chart_live")->accessibleDescription(), summary);
+
+    const QString png = rig.dir.filePath("live.png");
+    const QString csv = rig.dir.filePath("live.csv");
+    rig.prompt.files << png << csv << rig.dir.filePath("no/such/folder/live.csv");
+    rig.click("btn_live_png");
+    QImage image(png);
+    ASSERT_FALSE(image.isNull()) << "a PNG the chart was drawn into";
+    EXPECT_GT(image.width(), 200);
+    rig.click("btn_live_csv");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 41);
+    EXPECT_TRUE(lines[0].startsWith("time_utc,frequency_khz,mode,station,smeter_raw"));
+    EXPECT_TRUE(lines[40].contains(",9410.000,AM,BBC,60,")) << lines[40].toStdString();
+    EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+    rig.click("btn_live_csv");
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
+    EXPECT_EQ(rig.prompt.dialogs[0].icon, PromptIcon::Error);
+}
+
+// By hour of day: the station selected in the station list, a box an hour
+// with readings, the figures in words, followed when the selection moves.
+TEST(SignalPage, ByHourFollowsTheSelectedStation) {
+    PageRig rig;
+    const QDateTime now = rig.clock.local;
+    for (const int hour : {3, 20}) {
+        rig.clock.local = QDateTime(QDate(2026, 12, 12), QTime(hour, 0), Qt::UTC);
+        for (const int raw : {90, 100, 110}) {
+            rig.history.add(raw, 6000, "AM", "RHC");
+        }
+    }
+    rig.clock.local = now;
+    rig.selected = "RHC";
+    rig.show_tab(1);
+    auto* view = rig.find<QChartView>("chart_hours");
+    auto* boxes = static_cast<QBoxPlotSeries*>(view->chart()->series()[0]);
+    ASSERT_EQ(boxes->count(), 2);
+    EXPECT_EQ(boxes->boxSets()[0]->at(QBoxSet::Median), *signal_units::db_over_s9(100));
+    auto* axis = static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal)[0]);
+    EXPECT_EQ(axis->categories(), (QStringList{"03", "20"}));
+    const QString words = rig.find<QLabel>("lbl_signal_hours")->text();
+    EXPECT_TRUE(words.startsWith("RHC, the last 90 days: 03 UTC median ")) << words.toStdString();
+    EXPECT_EQ(view->accessibleDescription(), words);
+
+    rig.selected = "BBC";
+    rig.page->station_changed();
+    EXPECT_EQ(boxes->count(), 0);
+    EXPECT_EQ(rig.find<QLabel>("lbl_signal_hours")->text(),
+              "No reading of BBC in the last 90 days");
+
+    rig.selected = "RHC";
+    rig.page->station_changed();
+    rig.prompt.files << rig.dir.filePath("hours.csv");
+    rig.click("btn_hours_csv");
+    QFile file(rig.dir.filePath("hours.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_TRUE(lines[4].startsWith("RHC,03,3,")) << lines[4].toStdString();
+}
+
+// The scan from its controls: progress, the results strongest first, "To
+// Log" from the chosen S units; Stop; the band option with no band; the
+// NRD-525's refusal said.
+TEST(SignalPage, TheScanFromItsControls) {
+    PageRig rig;
+    rig.show_tab(2);
+    rig.click("btn_scan");
+    EXPECT_FALSE(rig.find<QPushButton>("btn_scan")->isEnabled());
+    EXPECT_TRUE(rig.find<QPushButton>("btn_scan_stop")->isEnabled());
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
+    EXPECT_EQ(rig.column(0), (QStringList{"RNZ", "BBC", "RHC"}));
+    EXPECT_EQ(rig.column(2), (QStringList{signal_units::s_units(60), signal_units::s_units(80),
+                                          signal_units::s_units(150)}));
+    EXPECT_EQ(rig.column(3), (QStringList{"60", "80", "150"}));
+    EXPECT_EQ(rig.find<QProgressBar>("prg_scan")->value(), 3);
+    EXPECT_TRUE(rig.find<QLabel>("lbl_scan_state")->text().startsWith("3 stations scanned"));
+
+    rig.find<QSpinBox>("spn_scan_threshold")->setValue(9);
+    const int before = rig.logbook.model().rowCount();
+    rig.click("btn_scan_to_log");
+    EXPECT_EQ(rig.logbook.model().rowCount(), before + 2) << "the two above S9";
+    EXPECT_EQ(rig.find<QLabel>("lbl_scan_state")->text(), "2 stations written to the logbook");
+
+    rig.click("btn_scan");
+    ASSERT_TRUE(wait_until([&] { return rig.scan.done() == 1; }, 15000));
+    rig.click("btn_scan_stop");
+    EXPECT_FALSE(rig.scan.running());
+    EXPECT_EQ(rig.column(0), QStringList{"RHC"});
+    EXPECT_TRUE(rig.find<QLabel>("lbl_scan_state")->text().contains("after 1 of 3 stations"));
+    EXPECT_TRUE(rig.find<QPushButton>("btn_scan")->isEnabled());
+
+    rig.find<QCheckBox>("chk_scan_band")->setChecked(true);
+    rig.click("btn_scan");
+    EXPECT_FALSE(rig.scan.running());
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
+    EXPECT_EQ(rig.prompt.dialogs[0].instruction, "The panel shows no band of the band plan");
+    rig.band = [](double khz) { return khz >= 9400 && khz <= 9900; };
+    rig.click("btn_scan");
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 15000));
+    EXPECT_EQ(rig.column(0), QStringList{"BBC"});
+}
+
+TEST(SignalPage, TheNrd525RefusalIsSaid) {
+    ScanRig rig525("525");
+    Logbook logbook(rig525.lists, rig525.prompt, rig525.clock);
+    SignalPage::Hooks hooks;
+    hooks.selected_station = [] { return QString(); };
+    hooks.band_filter = [] { return std::function<bool(double)>(); };
+    hooks.now_utc_ms = [] { return qint64(0); };
+    SignalPage page(rig525.history, rig525.scan, logbook, rig525.prompt, hooks);
+    page.findChild<QPushButton*>("btn_scan")->click();
+    ASSERT_EQ(rig525.prompt.dialogs.size(), 1);
+    EXPECT_TRUE(rig525.prompt.dialogs[0].instruction.contains("NRD-525"));
+    EXPECT_TRUE(page.findChild<QPushButton*>("btn_scan")->isEnabled());
+}
+
+// Every control of each of the page's views has a name a screen reader says.
+TEST(SignalPage, EveryControlIsNamed) {
+    PageRig rig;
+    AccessibleCensus census;
+    for (int tab = 0; tab < 3; ++tab) {
+        rig.show_tab(tab);
+        take_census(rig.page.get(), census);
+    }
+    EXPECT_GE(census.controls, 12);
+    EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
+}
+
+} // namespace
