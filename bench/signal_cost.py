@@ -1,0 +1,70 @@
+"""The signal history's cost in the whole program: two Sondrels side by side,
+each connected to its own nrdsim --model 535 with the S-meter polled five
+times a second, one keeping every report in signal.db, the other unable to
+(a folder stands where signal.db would be, so the history keeps nothing).
+Reported: each one's CPU over the period, and the difference as a share of
+one core (target: under 0.5 %), with the size signal.db reached."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+bin_dir, seconds = sys.argv[1], float(sys.argv[2])
+ticks = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+
+
+def start(home, keep_history):
+    link = os.path.join(home, "nrd.pty")
+    record = os.path.join(home, "record.txt")
+    sim = subprocess.Popen([os.path.join(bin_dir, "nrdsim"), "--model", "535", "--link", link,
+                            "--record", record], stdout=subprocess.DEVNULL)
+    while not os.path.exists(link):
+        time.sleep(0.05)
+    with open(os.path.join(home, "sondrel.ini"), "w") as f:
+        f.write(f"[Radio]\nmodel=535\nComPort={link}\n")
+    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
+                   check=True, stdout=subprocess.DEVNULL)
+    if not keep_history:
+        os.mkdir(os.path.join(home, "signal.db"))
+    env = dict(os.environ, PULSE_SERVER="unix:/nonexistent")
+    app = subprocess.Popen([os.path.join(bin_dir, "sondrel"), "--home", home], env=env,
+                           stderr=subprocess.DEVNULL)
+    return sim, app, record
+
+
+def stop(sim, app):
+    app.send_signal(signal.SIGTERM)
+    app.wait(timeout=20)
+    sim.terminate()
+    sim.wait(timeout=5)
+
+
+with tempfile.TemporaryDirectory() as on_home, tempfile.TemporaryDirectory() as off_home:
+    runs = {"with history": start(on_home, True), "without": start(off_home, False)}
+    time.sleep(3)  # start-up and the opening sequence
+    before = {k: cpu_seconds(app.pid) for k, (_, app, _) in runs.items()}
+    time.sleep(seconds)
+    used = {k: cpu_seconds(app.pid) - before[k] for k, (_, app, _) in runs.items()}
+    size = os.path.getsize(os.path.join(on_home, "signal.db"))
+    for sim, app, _ in runs.values():
+        stop(sim, app)
+    polls = {}
+    for k, (_, _, record) in runs.items():
+        with open(record) as f:
+            polls[k] = sum(1 for line in f if line.rstrip("\n").endswith("\tM"))
+
+for k in runs:
+    print(f"signal cost: {k}: {used[k]:.2f} s CPU over {seconds:.0f} s = "
+          f"{100 * used[k] / seconds:.2f} % of one core; {polls[k]} S-meter queries answered")
+extra = used["with history"] - used["without"]
+print(f"signal cost: the history's share {100 * extra / seconds:+.3f} % of one core "
+      f"(target: under 0.5 %); signal.db {size / 1e6:.2f} MB after {seconds / 60:.0f} minutes, "
+      f"about {size * 86400 * 90 / seconds / 1e6:.0f} MB for 90 days")
