@@ -7,14 +7,9 @@ import sys
 import tempfile
 import time
 
+from sondrel_run import cpu_seconds, polls_answered, prepare_home, start_sim
+
 bin_dir, seconds = sys.argv[1], float(sys.argv[2])
-ticks = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
 
 
 def peak_rss_kib(pid):
@@ -28,14 +23,8 @@ def peak_rss_kib(pid):
 with tempfile.TemporaryDirectory() as home:
     link = os.path.join(home, "nrd.pty")
     record = os.path.join(home, "record.txt")
-    sim = subprocess.Popen([os.path.join(bin_dir, "nrdsim"), "--model", "535", "--link", link,
-                            "--record", record], stdout=subprocess.DEVNULL)
-    while not os.path.exists(link):
-        time.sleep(0.05)
-    with open(os.path.join(home, "sondrel.ini"), "w") as f:
-        f.write(f"[Radio]\nmodel=535\nComPort={link}\n")
-    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
-                   check=True, stdout=subprocess.DEVNULL)
+    sim = start_sim(bin_dir, "535", link, record)
+    prepare_home(bin_dir, home, "535", link, demo=True)
     app = subprocess.Popen([os.path.join(bin_dir, "sondrel"), "--home", home])
     time.sleep(3)  # start-up and the opening sequence
     cpu0 = cpu_seconds(app.pid)
@@ -46,8 +35,7 @@ with tempfile.TemporaryDirectory() as home:
     app.wait(timeout=20)
     sim.terminate()
     sim.wait(timeout=5)
-    with open(record) as f:
-        polls = sum(1 for line in f if line.rstrip("\n").endswith("\tM"))
+    polls = polls_answered(record)
 
 used = cpu1 - cpu0
 print(f"idle: {used:.2f} s CPU over {seconds:.0f} s = {100 * used / seconds:.2f} % of one core "

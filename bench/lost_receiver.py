@@ -10,23 +10,10 @@ import sys
 import tempfile
 import time
 
+from sondrel_run import cpu_seconds, prepare_home, start_sim
+
 bin_dir = sys.argv[1]
 away = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-ticks = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-
-def start_sim(model, link, record):
-    sim = subprocess.Popen([os.path.join(bin_dir, "nrdsim"), "--model", model, "--link", link,
-                            "--record", record], stdout=subprocess.DEVNULL)
-    while not os.path.exists(link):
-        time.sleep(0.01)
-    return sim
 
 
 def first_line_ms(record, command, timeout=10.0):
@@ -46,11 +33,8 @@ for model, awaited in (("535", "I"), ("525", "H1")):
     with tempfile.TemporaryDirectory() as home:
         link = os.path.join(home, "nrd.pty")
         record = os.path.join(home, "record.txt")
-        sim = start_sim(model, link, record)
-        with open(os.path.join(home, "sondrel.ini"), "w") as f:
-            f.write(f"[Radio]\nmodel={model}\nComPort={link}\n")
-        subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--home", home], check=True,
-                       stdout=subprocess.DEVNULL)
+        sim = start_sim(bin_dir, model, link, record)
+        prepare_home(bin_dir, home, model, link)
         app = subprocess.Popen([os.path.join(bin_dir, "sondrel"), "--home", home],
                                env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
                                stderr=subprocess.DEVNULL)
@@ -62,7 +46,7 @@ for model, awaited in (("535", "I"), ("525", "H1")):
         time.sleep(away)
         used = cpu_seconds(app.pid) - cpu0
         os.remove(record)
-        sim = start_sim(model, link, record)
+        sim = start_sim(bin_dir, model, link, record)
         back = first_line_ms(record, awaited)
         app.send_signal(signal.SIGTERM)
         app.wait(timeout=20)

@@ -9,9 +9,12 @@
 #include "signal/signal_history.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 class SteppingClock final : public Clock {
@@ -52,5 +55,23 @@ int main(int argc, char** argv) {
     std::printf("signal history: signal.db %.2f MB after an hour; 90 days of continuous polling "
                 "about %.0f MB\n",
                 bytes / 1e6, bytes * 24.0 * 90 / 1e6);
+
+    // The Signal page's history by hour of day reads every kept reading of
+    // the station: the time for this hour's, the median of five.
+    std::vector<double> ms;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto hours = history.by_hour(QStringLiteral("BBC World Service"));
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (hours[0].count != per_second * seconds) {
+            std::fprintf(stderr, "signal_bench: by hour counted %d readings\n", hours[0].count);
+            return 1;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("signal history: by hour of day over an hour of readings %.1f ms; a station heard "
+                "two hours a day for 90 days about %.2f s\n",
+                ms[2], ms[2] * 2 * 90 / 1000);
     return 0;
 }

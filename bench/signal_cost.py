@@ -11,27 +11,16 @@ import sys
 import tempfile
 import time
 
+from sondrel_run import cpu_seconds, polls_answered, prepare_home, start_sim
+
 bin_dir, seconds = sys.argv[1], float(sys.argv[2])
-ticks = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
 
 
 def start(home, keep_history):
     link = os.path.join(home, "nrd.pty")
     record = os.path.join(home, "record.txt")
-    sim = subprocess.Popen([os.path.join(bin_dir, "nrdsim"), "--model", "535", "--link", link,
-                            "--record", record], stdout=subprocess.DEVNULL)
-    while not os.path.exists(link):
-        time.sleep(0.05)
-    with open(os.path.join(home, "sondrel.ini"), "w") as f:
-        f.write(f"[Radio]\nmodel=535\nComPort={link}\n")
-    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
-                   check=True, stdout=subprocess.DEVNULL)
+    sim = start_sim(bin_dir, "535", link, record)
+    prepare_home(bin_dir, home, "535", link, demo=True)
     if not keep_history:
         os.mkdir(os.path.join(home, "signal.db"))
     env = dict(os.environ, PULSE_SERVER="unix:/nonexistent")
@@ -50,21 +39,25 @@ def stop(sim, app):
 with tempfile.TemporaryDirectory() as on_home, tempfile.TemporaryDirectory() as off_home:
     runs = {"with history": start(on_home, True), "without": start(off_home, False)}
     time.sleep(3)  # start-up and the opening sequence
+    for k, (_, app, _) in runs.items():
+        if app.poll() is not None:
+            sys.exit(f"signal cost: Sondrel {k} ended at start (exit {app.returncode}); "
+                     "is there a display? bench/run gives one")
+    db = os.path.join(on_home, "signal.db")
+    size0 = os.path.getsize(db)
     before = {k: cpu_seconds(app.pid) for k, (_, app, _) in runs.items()}
     time.sleep(seconds)
     used = {k: cpu_seconds(app.pid) - before[k] for k, (_, app, _) in runs.items()}
-    size = os.path.getsize(os.path.join(on_home, "signal.db"))
+    size = os.path.getsize(db)
     for sim, app, _ in runs.values():
         stop(sim, app)
-    polls = {}
-    for k, (_, _, record) in runs.items():
-        with open(record) as f:
-            polls[k] = sum(1 for line in f if line.rstrip("\n").endswith("\tM"))
+    polls = {k: polls_answered(record) for k, (_, _, record) in runs.items()}
 
 for k in runs:
     print(f"signal cost: {k}: {used[k]:.2f} s CPU over {seconds:.0f} s = "
           f"{100 * used[k] / seconds:.2f} % of one core; {polls[k]} S-meter queries answered")
 extra = used["with history"] - used["without"]
 print(f"signal cost: the history's share {100 * extra / seconds:+.3f} % of one core "
-      f"(target: under 0.5 %); signal.db {size / 1e6:.2f} MB after {seconds / 60:.0f} minutes, "
-      f"about {size * 86400 * 90 / seconds / 1e6:.0f} MB for 90 days")
+      f"(target: under 0.5 %); signal.db grew {(size - size0) / 1e6:.3f} MB in "
+      f"{seconds / 60:.0f} minutes, about {(size - size0) * 86400 * 90 / seconds / 1e6:.0f} MB "
+      f"for 90 days")

@@ -68,6 +68,18 @@ QLabel* summary_label(const char* name) {
     return label;
 }
 
+// A view of the page: its main part, and beside it a column of a fixed
+// width with the words and the buttons (before it when side_first).
+void lay_out(QWidget* tab, QWidget* main, QLayout* side, int side_width, bool side_first) {
+    auto* side_box = new QWidget;
+    side_box->setFixedWidth(side_width);
+    side_box->setLayout(side);
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(side_first ? side_box : main, side_first ? 0 : 1);
+    layout->addWidget(side_first ? main : side_box, side_first ? 1 : 0);
+}
+
 QString utc_clock(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("HH:mm:ss"));
 }
@@ -180,13 +192,7 @@ QWidget* SignalPage::make_live_tab() {
     side->addWidget(live_summary_, 1);
     side->addWidget(png);
     side->addWidget(csv);
-    auto* layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(live_view_, 1);
-    auto* side_box = new QWidget;
-    side_box->setFixedWidth(kSideWidth);
-    side_box->setLayout(side);
-    layout->addWidget(side_box);
+    lay_out(tab, live_view_, side, kSideWidth, false);
     return tab;
 }
 
@@ -231,13 +237,7 @@ QWidget* SignalPage::make_hours_tab() {
     side->addWidget(refresh);
     side->addWidget(png);
     side->addWidget(csv);
-    auto* layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(hours_view_, 1);
-    auto* side_box = new QWidget;
-    side_box->setFixedWidth(kSideWidth);
-    side_box->setLayout(side);
-    layout->addWidget(side_box);
+    lay_out(tab, hours_view_, side, kSideWidth, false);
     return tab;
 }
 
@@ -297,13 +297,7 @@ QWidget* SignalPage::make_scan_tab() {
     side->addWidget(progress_);
     side->addWidget(scan_state_, 1);
     side->addLayout(log_row);
-    auto* side_box = new QWidget;
-    side_box->setFixedWidth(kSideWidth + 30);
-    side_box->setLayout(side);
-    auto* layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(side_box);
-    layout->addWidget(results_, 1);
+    lay_out(tab, results_, side, kSideWidth + 30, true);
     return tab;
 }
 
