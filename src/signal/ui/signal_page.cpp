@@ -95,7 +95,7 @@ SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& log
     tabs_->setAccessibleName(QStringLiteral("Signal views"));
     tabs_->addTab(make_live_tab(), QStringLiteral("Last 10 minutes"));
     tabs_->addTab(make_hours_tab(), QStringLiteral("By hour of day"));
-    tabs_->addTab(make_scan_tab(), QStringLiteral("Scan on air"));
+    tabs_->addTab(make_scan_tab(), QStringLiteral("Listening scan"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(tabs_);
