@@ -7,6 +7,7 @@
 #include "support/accessibility_walk.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBoxPlotSeries>
 #include <QtCharts/QChartView>
@@ -201,6 +203,30 @@ TEST(SignalPage, TheNrd525RefusalIsSaid) {
     ASSERT_EQ(rig525.prompt.dialogs.size(), 1);
     EXPECT_TRUE(rig525.prompt.dialogs[0].instruction.contains("NRD-525"));
     EXPECT_TRUE(page.findChild<QPushButton*>("btn_scan")->isEnabled());
+}
+
+// By keyboard alone: Tab goes from the view's tab to its words and buttons
+// (the charts are no stops: their words beside them are).
+TEST(SignalPage, TabOrder) {
+    PageRig rig;
+    rig.page->activateWindow();
+    QApplication::setActiveWindow(rig.page.get());
+    const auto order_from_tabs = [&](int count) {
+        QWidget* bar = rig.find<QTabWidget>("tabs_signal")->tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        return order;
+    };
+    rig.show_tab(0);
+    EXPECT_EQ(order_from_tabs(4), (QStringList{"lbl_signal_live", "btn_live_png", "btn_live_csv",
+                                               "qt_tabwidget_tabbar"}));
+    rig.show_tab(2);
+    EXPECT_EQ(order_from_tabs(5), (QStringList{"btn_scan", "chk_scan_band", "lbl_scan_state",
+                                               "spn_scan_threshold", "grd_scan"}));
 }
 
 // Every control of each of the page's views has a name a screen reader says.

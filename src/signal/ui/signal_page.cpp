@@ -55,6 +55,7 @@ QChartView* chart_view(QChart* chart, const QString& name) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(300, 160);
     view->setAccessibleName(name);
+    view->setFocusPolicy(Qt::NoFocus); // the words beside it take the focus instead
     return view;
 }
 
@@ -270,7 +271,7 @@ QWidget* SignalPage::make_scan_tab() {
     to_log_ = button(tab, "btn_scan_to_log", QStringLiteral("To Log"));
     to_log_->setEnabled(false);
 
-    results_ = new QTableWidget(0, 4, tab);
+    results_ = new QTableWidget(0, 4); // placed after the controls: after them on Tab too
     results_->setObjectName(QStringLiteral("grd_scan"));
     results_->setAccessibleName(QStringLiteral("Scan results"));
     results_->setHorizontalHeaderLabels({QStringLiteral("Station"), QStringLiteral("Frequency"),
