@@ -112,7 +112,7 @@ QString hours_summary(const QString& station, const QVector<SignalHistory::HourS
     QStringList heard;
     for (const SignalHistory::HourStats& h : hours) {
         if (h.count > 0) {
-            heard.append(QStringLiteral("%1 UTC median %2 (%3 to %4)")
+            heard.append(QStringLiteral("%1 UTC median %2, middle half %3 to %4")
                              .arg(h.hour, 2, 10, QLatin1Char('0'))
                              .arg(signal_units::s_units_of_db(h.median),
                                   signal_units::s_units_of_db(h.lower_quartile),
