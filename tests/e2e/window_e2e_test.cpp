@@ -10,8 +10,10 @@
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 #include "settings/settings_store.h"
+#include "signal/listening_scan.h"
 #include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
+#include "sim_process.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
@@ -40,6 +42,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -1199,6 +1202,69 @@ TEST(Accessibility, TabOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "btn_database") << "and backwards";
     b.close_and_wait();
+}
+
+// The listening scan of the whole program against the nrdsim program with a
+// signal map: the stations of a small list, tuned over the serial line, read
+// from the polling's reports; the Signal page's table strongest first with
+// the map's readings, a station off the map at the noise floor.
+TEST(SignalPage, ScanAgainstNrdsimWithASignalMap) {
+    QTemporaryDir maps;
+    const QString map = maps.filePath("signal.txt");
+    {
+        QFile f(map);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("9410 80\n6000 150\n15550 60\n");
+    }
+    SimProcess sim("535", {"--signal", map});
+    ASSERT_TRUE(sim.started());
+    sim.write_settings("[signal]\nsettle_ms=100\ndwell_ms=800\n");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fill");
+        db.setDatabaseName(sim.home() + "/sondrel.db");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        const std::pair<int, const char*> stations[] = {
+            {6000, "RHC"}, {9410, "BBC"}, {11700, "Quiet"}, {15550, "RNZ"}};
+        for (const auto& [khz, name] : stations) {
+            q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione, Modo, BWidth, AGC, Atten, "
+                      "B_time, E_time) VALUES (?, ?, 'AM', 'WIDE', 'SLOW', 'OFF', '00:00', "
+                      "'23:59')");
+            q.addBindValue(khz);
+            q.addBindValue(name);
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase("fill");
+
+    SondrelApp app(ProgramFolder(sim.home()), false);
+    app.start();
+    ASSERT_TRUE(wait_until([&] { return app.started() && app.signal_page(); }));
+    app.window().show_page(8);
+    auto* scan = app.window().findChild<QPushButton*>("btn_scan");
+    ASSERT_NE(scan, nullptr);
+    scan->click();
+    ASSERT_TRUE(app.scan().running());
+    ASSERT_TRUE(wait_until([&] { return !app.scan().running(); }, 30000));
+    auto* grid = app.window().findChild<QTableWidget*>("grd_scan");
+    ASSERT_EQ(grid->rowCount(), 4);
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        rows << grid->item(r, 0)->text() + " " + grid->item(r, 3)->text();
+    }
+    EXPECT_EQ(rows, (QStringList{"RNZ 60", "BBC 80", "RHC 150", "Quiet 225"}));
+    // Each station tuned over the serial line once.
+    QStringList tuned;
+    for (const QString& line : sim.texts()) {
+        if (line.startsWith("F")) {
+            tuned << line;
+        }
+    }
+    EXPECT_EQ(tuned.size(), 4) << tuned.join(' ').toStdString();
+
+    QSignalSpy finished(&app, &SondrelApp::finished);
+    app.window().close();
+    ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }));
 }
 
 } // namespace
