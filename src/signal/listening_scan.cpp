@@ -32,6 +32,11 @@ ListeningScan::ListeningScan(PanelContext context, StationLists& lists, StationT
 
 ListeningScan::~ListeningScan() = default;
 
+void ListeningScan::set_timings(const Timings& t) {
+    timings_.settle_ms = std::max(0, t.settle_ms);
+    timings_.dwell_ms = std::max(SmeterPoller::interval_ms, t.dwell_ms);
+}
+
 int ListeningScan::to_log(Logbook& logbook, int min_s) const {
     const QDateTime now = clock_.now_local();
     int logged = 0;

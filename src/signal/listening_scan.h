@@ -40,7 +40,9 @@ public:
                   const Clock& clock, QObject* parent = nullptr);
     ~ListeningScan() override;
 
-    void set_timings(const Timings& t) { timings_ = t; }
+    // A settling below 0 is none; a dwell shorter than the polling's
+    // interval would see no report, so it is at least one interval.
+    void set_timings(const Timings& t);
     // Where each scan's results are kept (tbl_scan); none: not kept.
     void set_history(SignalHistory* history) { history_ = history; }
     // The scan_id of the last scan kept; -1 when none was.
