@@ -94,6 +94,7 @@ bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* 
         return false;
     }
     results_.clear();
+    read_at_.clear();
     current_ = -1;
     running_ = true;
     ++generation_;
@@ -103,27 +104,43 @@ bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* 
 }
 
 void ListeningScan::next() {
-    ++current_;
-    if (current_ >= rows_.size()) {
-        finish();
-        return;
-    }
-    const int row = rows_[current_];
-    if (!tuner_.tune(*on_air_, row)) {
-        results_.append({on_air_->text(row, QStringLiteral("Stazione")),
-                         on_air_->text(row, QStringLiteral("Frequenza")), -1,
-                         signal_units::s_units(-1)});
-        emit progress(done(), total());
-        next();
-        return;
-    }
-    // The settling starts once the tune sequence has left for the receiver.
-    const quint64 generation = generation_;
-    c_.link.then([this, generation] {
-        if (running_ && generation == generation_) {
-            settle_.start(timings_.settle_ms);
+    while (++current_ < rows_.size()) {
+        const int row = rows_[current_];
+        // A station on a frequency read already in this scan, with the same
+        // mode and filter, gets that reading: the receiver would hear the same.
+        const auto heard = read_at_.constFind(setting_of(row));
+        if (heard != read_at_.constEnd()) {
+            add_result(row, *heard);
+        } else if (tuner_.tune(*on_air_, row)) {
+            // The settling starts once the tune sequence has left for the receiver.
+            const quint64 generation = generation_;
+            c_.link.then([this, generation] {
+                if (running_ && generation == generation_) {
+                    settle_.start(timings_.settle_ms);
+                }
+            });
+            return;
+        } else {
+            add_result(row, -1);
         }
-    });
+        if (!running_) {
+            return; // stopped from the progress report
+        }
+    }
+    finish();
+}
+
+QString ListeningScan::setting_of(int row) const {
+    return on_air_->text(row, QStringLiteral("Frequenza")) + u'|' +
+           on_air_->text(row, QStringLiteral("Modo")) + u'|' +
+           on_air_->text(row, QStringLiteral("BWidth"));
+}
+
+void ListeningScan::add_result(int row, int raw) {
+    results_.append({on_air_->text(row, QStringLiteral("Stazione")),
+                     on_air_->text(row, QStringLiteral("Frequenza")), raw,
+                     signal_units::s_units(raw)});
+    emit progress(done(), total());
 }
 
 void ListeningScan::reading(int raw) {
@@ -139,12 +156,12 @@ void ListeningScan::end_dwell() {
     if (!readings_.isEmpty()) {
         std::sort(readings_.begin(), readings_.end());
         median = readings_[readings_.size() / 2];
+        read_at_.insert(setting_of(row), median);
     }
-    results_.append({on_air_->text(row, QStringLiteral("Stazione")),
-                     on_air_->text(row, QStringLiteral("Frequenza")), median,
-                     signal_units::s_units(median)});
-    emit progress(done(), total());
-    next();
+    add_result(row, median);
+    if (running_) {
+        next();
+    }
 }
 
 void ListeningScan::stop() {

@@ -2,6 +2,7 @@
 
 #include "panel/panel_context.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -20,8 +21,10 @@ class StationTuner;
 // UTC minute are tuned one after the other through the list's own tune
 // sequence; after the receiver has settled, the S-meter reports of a dwell
 // (those the program's own polling brings; the scan asks for none) give the
-// station's median reading. At the end, or at Stop, the results stand
-// sorted by signal, strongest first.
+// station's median reading. A station on a frequency already read in the
+// scan, with the same mode and filter, shares that reading without a second
+// tune (schedules list several stations on one frequency). At the end, or at
+// Stop, the results stand sorted by signal, strongest first.
 class ListeningScan : public QObject {
     Q_OBJECT
 public:
@@ -72,6 +75,9 @@ signals:
 private:
     void next();
     void end_dwell();
+    // What tuning a row sets: its frequency, mode and filter.
+    QString setting_of(int row) const;
+    void add_result(int row, int raw);
     void finish();
 
     PanelContext c_;
@@ -85,6 +91,7 @@ private:
     QVector<int> rows_;
     QVector<Result> results_;
     QVector<int> readings_;
+    QHash<QString, int> read_at_; // the median read at each setting in this scan
     QTimer settle_;
     QTimer dwell_;
     bool running_ = false;

@@ -46,6 +46,27 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     EXPECT_EQ(rig.order(), QStringList{"BBC " + signal_units::s_units(80)});
 }
 
+// Stations on a frequency already read, with the same mode and filter,
+// share the reading without a second tune; another mode is tuned anew.
+TEST(ListeningScan, AFrequencyReadOnceServesItsStations) {
+    ScanRig rig;
+    rig.add({9410, "BBC relay", "AM", "WIDE", "SLOW", "OFF", "", "00:00", "23:59"});
+    rig.add({9410, "BBC sideband", "USB", "WIDE", "SLOW", "OFF", "", "00:00", "23:59"});
+    QString why;
+    ASSERT_TRUE(rig.scan.start({}, &why)) << why.toStdString();
+    ASSERT_TRUE(wait_until([&] { return !rig.scan.running(); }, 20000));
+    ASSERT_EQ(rig.scan.done(), 5);
+    EXPECT_EQ(rig.tunes.size(), 4) << rig.tunes.join(' ').toStdString();
+    QStringList at_9410;
+    for (const auto& r : rig.scan.results()) {
+        if (r.frequency.toDouble() == 9410) {
+            at_9410.append(r.station + u' ' + QString::number(r.raw));
+        }
+    }
+    at_9410.sort();
+    EXPECT_EQ(at_9410, (QStringList{"BBC 80", "BBC relay 80", "BBC sideband 80"}));
+}
+
 // Stop half-way: the results so far, and the receiver left on the station
 // the scan was on (the second of the list's order); nothing tuned after.
 TEST(ListeningScan, StopHalfWay) {

@@ -21,6 +21,9 @@ struct ScanRig : StationFixture {
         EXPECT_TRUE(sim.load_signals("9410 80\n6000 150\n15550 60\n11700 120\n", &error));
         channel.on_write = [this](const QByteArray& bytes) {
             const QString command = QString::fromLatin1(bytes).trimmed();
+            if (command.startsWith('F')) {
+                tunes.append(command);
+            }
             if (command == "M" && deaf) {
                 return; // a receiver that stopped answering
             }
@@ -55,4 +58,5 @@ struct ScanRig : StationFixture {
     SignalHistory history;
     ListeningScan scan;
     bool deaf = false;
+    QStringList tunes; // the frequency commands the receiver got
 };
