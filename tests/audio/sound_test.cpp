@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -45,8 +46,10 @@ struct Heard {
     qint64 bytes = 0;
 };
 
-// The frequency (by rising zero crossings) and the peak of the middle half
-// of a recording, where the tone is sure to be.
+// The frequency and the peak of the middle half of a recording, where the
+// tone is sure to be. The frequency comes from the periods between rising
+// zero crossings, those far from the median left out: a moment the loaded
+// test machine let the player run dry is a gap in the tone, not another pitch.
 Heard analyse(const QString& path) {
     WavReader r;
     QString error;
@@ -59,13 +62,35 @@ Heard analyse(const QString& path) {
     std::vector<char> data(std::size_t(h.bytes));
     r.read(data.data(), h.bytes);
     const std::size_t from = data.size() / 4, to = data.size() * 3 / 4;
-    int crossings = 0;
+    std::vector<std::size_t> periods;
+    std::size_t last = 0;
     for (std::size_t i = from + 1; i < to; ++i) {
         const int a = static_cast<unsigned char>(data[i - 1]) - 128;
         const int b = static_cast<unsigned char>(data[i]) - 128;
-        crossings += a < 0 && b >= 0 ? 1 : 0;
+        if (a < 0 && b >= 0) {
+            if (last > 0) {
+                periods.push_back(i - last);
+            }
+            last = i;
+        }
     }
-    h.hz = crossings * double(r.format().sampleRate()) / double(to - from);
+    if (periods.size() < 10) {
+        ADD_FAILURE() << "no tone in the recording";
+        return h;
+    }
+    std::vector<std::size_t> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = double(sorted[sorted.size() / 2]);
+    double sum = 0;
+    int kept = 0;
+    for (const std::size_t p : periods) {
+        if (std::abs(double(p) - median) <= median / 5) {
+            sum += double(p);
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, int(periods.size()) * 9 / 10) << "the tone is mostly unbroken";
+    h.hz = double(r.format().sampleRate()) * kept / sum;
     h.level = peak_level(data.data() + from, qint64(to - from), QAudioFormat::UInt8);
     return h;
 }
