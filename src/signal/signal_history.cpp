@@ -179,9 +179,17 @@ bool SignalHistory::write(qsizetype n) {
         if (pending_.size() > 60 * 5 * 10) {
             pending_.clear();
         }
-        emit write_failed(why);
+        // Said when it starts, when the reason changes, and once a minute
+        // while it lasts: not every second.
+        const qint64 now = clock_.now_utc().toSecsSinceEpoch();
+        if (why != failure_ || now - failure_said_ >= 60) {
+            failure_ = why;
+            failure_said_ = now;
+            emit write_failed(why);
+        }
         return false;
     }
+    failure_.clear();
     pending_.remove(0, n);
     return true;
 }

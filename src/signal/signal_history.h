@@ -80,6 +80,8 @@ public:
     QVector<HourStats> by_hour(const QString& station);
 
 signals:
+    // A write failed; said when it starts, when its reason changes and once
+    // a minute while it lasts.
     void write_failed(const QString& why);
 
 private:
@@ -103,5 +105,7 @@ private:
     bool open_ = false;
     QVector<Pending> pending_;
     QHash<QString, int> station_ids_;
+    QString failure_;         // why the last write failed; empty after one succeeded
+    qint64 failure_said_ = 0; // when that was last said (seconds since 1970)
     QTimer timer_;
 };

@@ -2,8 +2,10 @@
 #include "signal/signal_strip.h"
 #include "signal/signal_units.h"
 #include "support/fake_clock.h"
+#include "support/full_disk.h"
 #include "support/wait.h"
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -176,6 +178,34 @@ TEST(SignalHistory, OldReadingsArePrunedAtOpen) {
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].smeter_raw, 89);
     EXPECT_EQ(kept[1].smeter_raw, 1);
+}
+
+// A disk that runs full: the reports wait in memory and are written once
+// there is room again, none lost; the failure is said once, not each second.
+TEST(SignalHistory, AFullDiskLosesNothingAndIsSaidOnce) {
+    FullDisk disk;
+    ASSERT_TRUE(disk.valid());
+    FakeClock clock;
+    SignalHistory history(disk.path("signal.db"), clock, 90);
+    QString error;
+    ASSERT_TRUE(history.open(&error)) << error.toStdString();
+    history.add(100, 9410, "AM", "BBC");
+    ASSERT_TRUE(history.flush());
+    QSignalSpy said(&history, &SignalHistory::write_failed);
+    disk.fill();
+    for (int second = 0; second < 5; ++second) {
+        clock.local = clock.local.addSecs(1);
+        for (int i = 0; i < 5; ++i) {
+            history.add(101 + second, 9410, "AM", "BBC");
+        }
+        EXPECT_FALSE(history.flush()) << disk.kind();
+    }
+    EXPECT_EQ(said.count(), 1) << "said once";
+    EXPECT_EQ(history.pending(), 25) << "kept for the next write";
+    disk.release();
+    ASSERT_TRUE(history.flush());
+    EXPECT_EQ(history.count(), 26) << "none lost";
+    EXPECT_EQ(history.readings_of("BBC").last().smeter_raw, 105);
 }
 
 // A file that cannot be a database: said, and the history keeps nothing.

@@ -63,6 +63,18 @@ public:
         limited_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
     }
 
+    // The disk has room again.
+    void release() {
+        if (tmpfs_) {
+            QFile::remove(path(QStringLiteral("ballast")));
+        }
+        if (limited_) {
+            ::setrlimit(RLIMIT_FSIZE, &old_limit_);
+            std::signal(SIGXFSZ, old_handler_);
+            limited_ = false;
+        }
+    }
+
 private:
     QTemporaryDir dir_;
     bool tmpfs_ = false;
