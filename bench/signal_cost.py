@@ -41,6 +41,10 @@ with tempfile.TemporaryDirectory() as on_home, tempfile.TemporaryDirectory() as 
     time.sleep(3)  # start-up and the opening sequence
     for k, (_, app, _) in runs.items():
         if app.poll() is not None:
+            for sim, other, _ in runs.values():
+                if other.poll() is None:
+                    other.terminate()
+                sim.terminate()
             sys.exit(f"signal cost: Sondrel {k} ended at start (exit {app.returncode}); "
                      "is there a display? bench/run gives one")
     db = os.path.join(on_home, "signal.db")
