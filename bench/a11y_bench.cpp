@@ -7,12 +7,10 @@
 // name-change event carrying the new frequency (what the bridge passes to
 // the screen reader) is taken, median and longest.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
 #include "receiver/radio_commands.h"
-#include "settings/ini_file.h"
-#include "settings/settings.h"
-#include "stations/database_files.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,12 +59,7 @@ int main(int argc, char** argv) {
             answered_ns = g_clock.nsecsElapsed(); // the answer leaves right after
         }
     });
-    QFile ini(home.filePath("sondrel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Radio]\nmodel=535\nComPort=./nrd.pty\n");
-    ini.close();
-    const Settings s = read_settings(IniFile::load(ini.fileName()));
-    init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(home.path()), s), &error);
+    prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();
     run_events_for(3000);

@@ -4,19 +4,17 @@ once with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (what a running screen reader
 causes) and once without, interleaved runs, median of each."""
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
 from frame_timing import first_frame_ms
+from sondrel_run import prepare_home
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
 
 with tempfile.TemporaryDirectory() as home:
-    with open(os.path.join(home, "sondrel.ini"), "w") as f:
-        f.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n")
-    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
-                   check=True, stdout=subprocess.DEVNULL)
+    # A port that names nothing: start-up does not wait for a receiver.
+    prepare_home(bin_dir, home, "535", "/nonexistent/port", demo=True)
     base = dict(os.environ, QT_QPA_PLATFORM="xcb")
     base.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     on_env = dict(base, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")

@@ -6,12 +6,10 @@
 // transfers beside the sum of their specified waits and the link's pacing.
 // CPU is this process's user and system time over the transfer.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "channels/channel_transfer.h"
 #include "receiver/receiver_link.h"
-#include "settings/ini_file.h"
-#include "settings/settings.h"
-#include "stations/database_files.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,13 +91,8 @@ struct Rig {
         while (!QFile::exists(link) && waited.elapsed() < 5000) {
             run_events_for(10);
         }
-        QFile ini(home.filePath("sondrel.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Radio]\nmodel=" + model.toLatin1() + "\nComPort=" + link.toUtf8() + "\n");
-        ini.close();
-        QString why;
-        const Settings s = read_settings(IniFile::load(ini.fileName()));
-        init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(home.path()), s), &why);
+        prepare_bench_home(home.path(), "[Radio]\nmodel=" + model.toLatin1() +
+                                            "\nComPort=" + link.toUtf8() + "\n");
         app = std::make_unique<SondrelApp>(ProgramFolder(home.path()), false);
         app->start();
         run_events_for(3000); // the window, the databases and the opening sequence

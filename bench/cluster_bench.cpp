@@ -3,12 +3,10 @@
 // spots stored and shown per second, and the resident memory once the 100
 // kept are full and at the end.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "cluster/cluster_session.h"
 #include "panel/ui/main_window.h"
-#include "settings/ini_file.h"
-#include "settings/settings.h"
-#include "stations/database_files.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -39,15 +37,10 @@ int main(int argc, char** argv) {
                      [&] { peer = node.nextPendingConnection(); });
 
     QTemporaryDir home;
-    QFile ini(home.filePath("sondrel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n[spotter]\nlogin=EA5XX\npassword=\n"
-              "server=127.0.0.1\nport=" +
-              QByteArray::number(node.serverPort()) + "\n");
-    ini.close();
-    QString error;
-    const Settings s = read_settings(IniFile::load(ini.fileName()));
-    init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(home.path()), s), &error);
+    prepare_bench_home(home.path(),
+                       "[Radio]\nmodel=535\nComPort=/nonexistent/port\n[spotter]\nlogin=EA5XX\n"
+                       "password=\nserver=127.0.0.1\nport=" +
+                           QByteArray::number(node.serverPort()) + "\n");
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();
     run_events_for(1500);

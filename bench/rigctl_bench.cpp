@@ -7,12 +7,10 @@
 // - the time from an "F" written to the socket to the frequency command
 //   arriving at the simulated receiver, beside the link's 50 ms pacing.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
 #include "receiver/receiver_link.h"
-#include "settings/ini_file.h"
-#include "settings/settings.h"
-#include "stations/database_files.h"
 
 #include <QApplication>
 #include <QFile>
@@ -117,12 +115,7 @@ int main(int argc, char** argv) {
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
     probe.close();
-    QFile ini(home.filePath("sondrel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Radio]\nmodel=535\nComPort=./nrd.pty\n");
-    ini.close();
-    const Settings s = read_settings(IniFile::load(ini.fileName()));
-    init_missing_databases(DatabaseFiles::from_settings(ProgramFolder(home.path()), s), &error);
+    prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
     SondrelApp app(ProgramFolder(home.path()), false);
     app.enable_rigctld(port);
     app.start();

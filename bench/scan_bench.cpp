@@ -5,10 +5,10 @@
 // cannot take less than: the settling and the dwell of the settings, and
 // the pacing of the list's tune sequence.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
 #include "receiver/receiver_link.h"
-#include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "signal/listening_scan.h"
 #include "stations/database_files.h"
@@ -42,13 +42,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scan_bench: %s\n", qUtf8Printable(error));
         return 1;
     }
-    QFile ini(home.filePath("sondrel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Radio]\nmodel=535\nComPort=./nrd.pty\n");
-    ini.close();
-    const Settings settings = read_settings(IniFile::load(ini.fileName()));
+    const Settings settings =
+        prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
     const DatabaseFiles files = DatabaseFiles::from_settings(ProgramFolder(home.path()), settings);
-    init_missing_databases(files, &error);
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));

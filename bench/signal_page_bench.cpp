@@ -6,11 +6,11 @@
 // page in front and as long with the Signal page in front, redrawing its
 // chart once a second.
 #include "app/sondrel_app.h"
+#include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "signal/ui/signal_page.h"
-#include "stations/database_files.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -31,12 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "signal_page_bench: %s\n", qUtf8Printable(error));
         return 1;
     }
-    QFile ini(home.filePath("sondrel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Radio]\nmodel=535\nComPort=./nrd.pty\n");
-    ini.close();
-    init_missing_databases(DatabaseFiles{home.filePath("sondrel.db"), home.filePath("logbook.db")},
-                           &error);
+    prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
 
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();

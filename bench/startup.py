@@ -3,21 +3,18 @@ empty Qt window and against a window with one line of text, interleaved runs,
 median of each."""
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
 from frame_timing import first_frame_ms
+from sondrel_run import prepare_home
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
 
 
 with tempfile.TemporaryDirectory() as home:
     # A port that names nothing: start-up does not wait for a receiver.
-    with open(os.path.join(home, "sondrel.ini"), "w") as f:
-        f.write("[Radio]\nmodel=535\nComPort=/nonexistent/port\n")
-    subprocess.run([os.path.join(bin_dir, "sondrel"), "--init", "--demo", "--home", home],
-                   check=True, stdout=subprocess.DEVNULL)
+    prepare_home(bin_dir, home, "535", "/nonexistent/port", demo=True)
     env = dict(os.environ)
     sondrel, empty, text = [], [], []
     for _ in range(runs):
