@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 QString utc_time(qint64 ms, const QString& format) {
@@ -41,6 +42,23 @@ QVector<SignalStrip::Point> SignalStrip::retunes() const {
         }
     }
     return out;
+}
+
+QString SignalStrip::retune_near(qint64 utc_ms) const {
+    const QVector<Point> marks = retunes();
+    if (marks.isEmpty()) {
+        return {};
+    }
+    const auto nearest =
+        std::min_element(marks.begin(), marks.end(), [utc_ms](const Point& a, const Point& b) {
+            return std::abs(a.utc_ms - utc_ms) < std::abs(b.utc_ms - utc_ms);
+        });
+    QString text = QStringLiteral("Retuned to %1 kHz").arg(nearest->frequency_khz);
+    if (!nearest->station.isEmpty()) {
+        text += QStringLiteral(" (%1)").arg(nearest->station);
+    }
+    return text +
+           QStringLiteral(" at %1 UTC").arg(utc_time(nearest->utc_ms, QStringLiteral("HH:mm:ss")));
 }
 
 QString SignalStrip::summary() const {

@@ -27,6 +27,10 @@ public:
     // The reports that came on a new frequency, oldest first.
     QVector<Point> retunes() const;
 
+    // The retune mark nearest that time, in words: "Retuned to 9410 kHz
+    // (BBC) at 13:20:05 UTC"; empty when there is none.
+    QString retune_near(qint64 utc_ms) const;
+
     // What the chart shows, in words for a screen reader.
     QString summary() const;
     // The reports as CSV: a header line, then one line a report.

@@ -159,22 +159,10 @@ QWidget* SignalPage::make_live_tab() {
             QToolTip::hideText();
             return;
         }
-        const qint64 t = hooks_.now_utc_ms() + qint64(at.x() * 60000);
-        const auto marks = strip_.retunes();
-        if (marks.isEmpty()) {
-            return;
+        const QString text = strip_.retune_near(hooks_.now_utc_ms() + qint64(at.x() * 60000));
+        if (!text.isEmpty()) {
+            QToolTip::showText(QCursor::pos(), text);
         }
-        const auto nearest =
-            std::min_element(marks.begin(), marks.end(),
-                             [t](const SignalStrip::Point& a, const SignalStrip::Point& b) {
-                                 return std::abs(a.utc_ms - t) < std::abs(b.utc_ms - t);
-                             });
-        QString text = QStringLiteral("Retuned to %1 kHz").arg(nearest->frequency_khz);
-        if (!nearest->station.isEmpty()) {
-            text += QStringLiteral(" (%1)").arg(nearest->station);
-        }
-        QToolTip::showText(QCursor::pos(),
-                           text + QStringLiteral(" at %1 UTC").arg(utc_clock(nearest->utc_ms)));
     });
 
     live_summary_ = summary_label("lbl_signal_live");
