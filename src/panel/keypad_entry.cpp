@@ -107,17 +107,15 @@ void KeypadEntry::confirm_frequency(bool mhz) {
         c_.commands.request_status();
         return;
     }
-    if (!decimal_mark_ && command_set::above_limit(units, c_.options)) {
+    const auto command = c_.commands.tune_command_or_beep(units);
+    if (!command) {
         c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
         reset_frequency_entry();
-        c_.prompt.beep();
         return;
     }
-    const QString digits = command_set::frequency_digits(value);
-    c_.status.frequency_digits = digits;
+    c_.status.frequency_digits = command->mid(1);
     // The kHz key's line carries a CR of its own: it leaves with two.
-    c_.link.manda_comandi_radio(QStringLiteral("F") + digits +
-                                (mhz ? QString() : QStringLiteral("\r")));
+    c_.link.manda_comandi_radio(*command + (mhz ? QString() : QStringLiteral("\r")));
     c_.commands.request_status();
     reset_frequency_entry();
     c_.display.clear_station_labels();

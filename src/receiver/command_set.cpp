@@ -5,6 +5,10 @@
 namespace command_set {
 
 namespace {
+bool all_digits(const QString& t) {
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 std::optional<int> index_of(const QStringList& table, const QString& text) {
     const qsizetype i = table.indexOf(text);
     return i < 0 ? std::nullopt : std::optional<int>(static_cast<int>(i));
@@ -26,15 +30,47 @@ QString khz_to_receiver_units(const QString& khz, const ReceiverOptions& options
     return khz + (options.is_525() ? QStringLiteral("00") : QStringLiteral("000"));
 }
 
-qint64 frequency_limit(const ReceiverOptions& options) {
-    if (options.is_525()) {
-        return options.converter ? std::numeric_limits<qint64>::max() : 3000000;
+std::optional<qint64> khz_text_to_units(const QString& khz_text, const ReceiverOptions& options) {
+    const qsizetype point = khz_text.indexOf(u'.');
+    const QString whole = point < 0 ? khz_text : khz_text.left(point);
+    QString fraction = point < 0 ? QString() : khz_text.mid(point + 1);
+    if ((whole + fraction).isEmpty() || !all_digits(whole) || !all_digits(fraction)) {
+        return std::nullopt;
     }
-    return 30000000;
+    const int decimals = options.is_525() ? 2 : 3;
+    fraction = fraction.left(decimals).leftJustified(decimals, u'0');
+    // More than eight digits is beyond what the receiver can be told: cut to
+    // eight it would tune somewhere else altogether.
+    bool ok = false;
+    const qint64 units = (whole + fraction).toLongLong(&ok);
+    if (!ok || units > 99'999'999) {
+        return std::nullopt;
+    }
+    return units;
 }
 
-bool above_limit(qint64 units, const ReceiverOptions& options) {
-    return units > frequency_limit(options);
+qint64 hz_per_unit(const ReceiverOptions& options) {
+    return options.is_535() ? 1 : 10;
+}
+
+TuningRange tuning_range(const ReceiverOptions& options) {
+    if (options.is_535()) {
+        return {100'000, 30'000'000};
+    }
+    return {90'000, options.converter ? 99'999'999LL * 10 : 30'000'000};
+}
+
+bool tunable_units(qint64 units, const ReceiverOptions& options) {
+    // Checked in units first: a huge count would overflow once in hertz.
+    return units > 0 && units <= 99'999'999 &&
+           tuning_range(options).contains(units * hz_per_unit(options));
+}
+
+std::optional<QString> tune_command(qint64 units, const ReceiverOptions& options) {
+    if (!tunable_units(units, options)) {
+        return std::nullopt;
+    }
+    return frequency_command(units);
 }
 
 QString channel_digits(int channel) {

@@ -16,9 +16,29 @@ QString frequency_digits(const QString& decimal_text);
 // Whole kHz as text -> receiver units as text ("00" appended on the 525,
 // "000" otherwise).
 QString khz_to_receiver_units(const QString& khz, const ReceiverOptions& options);
-// The highest frequency the tuning builders and the keypad may send.
-qint64 frequency_limit(const ReceiverOptions& options);
-bool above_limit(qint64 units, const ReceiverOptions& options);
+// A frequency text of a list ("7205.000" kHz) in receiver units: 720500 on
+// the 525 (its two decimals kept), 7205000 on the 535. Nothing when the text
+// is not such a number, or needs more than the command's eight digits.
+std::optional<qint64> khz_text_to_units(const QString& khz_text, const ReceiverOptions& options);
+
+// Hertz in one receiver unit: 10 on the NRD-525, 1 on the NRD-535.
+qint64 hz_per_unit(const ReceiverOptions& options);
+
+// What the receiver tunes, in hertz: the NRD-535 100 kHz to 30 MHz, the
+// NRD-525 90 kHz to 30 MHz, with the VHF/UHF converter up to what eight
+// digits of 10 Hz hold.
+struct TuningRange {
+    qint64 lowest_hz = 0;
+    qint64 highest_hz = 0;
+    bool contains(qint64 hz) const { return hz >= lowest_hz && hz <= highest_hz; }
+};
+TuningRange tuning_range(const ReceiverOptions& options);
+bool tunable_units(qint64 units, const ReceiverOptions& options);
+
+// The one way a frequency becomes a command: "F" and eight digits for a
+// frequency in receiver units inside the model's range; nothing outside it.
+// Every part that tunes asks here first, and sends nothing when refused.
+std::optional<QString> tune_command(qint64 units, const ReceiverOptions& options);
 
 // Channel numbers travel as three digits.
 QString channel_digits(int channel);

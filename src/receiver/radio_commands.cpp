@@ -35,9 +35,36 @@ void RadioCommands::show_vfo_mode() {
     display_.set_state(ReceiverDisplay::State::Vfo);
 }
 
+bool RadioCommands::send_tune(qint64 units, const QStringList& after) {
+    const auto command = command_set::tune_command(units, options_);
+    if (!command) {
+        return false;
+    }
+    link_.manda_comandi_radio(*command);
+    for (const QString& next : after) {
+        link_.manda_comandi_radio(next);
+    }
+    status_.frequency_digits = command->mid(1);
+    request_status();
+    return true;
+}
+
+std::optional<QString> RadioCommands::tune_command_or_beep(qint64 units) {
+    auto command = command_set::tune_command(units, options_);
+    if (!command) {
+        prompt_.beep();
+    }
+    return command;
+}
+
 void RadioCommands::tune_to_khz(const QString& khz) {
-    const QString units = command_set::khz_to_receiver_units(khz, options_);
-    link_.manda_comandi_radio(QStringLiteral("F") + command_set::frequency_digits(units));
+    bool ok = false;
+    const qint64 units = command_set::khz_to_receiver_units(khz, options_).toLongLong(&ok);
+    const auto command = tune_command_or_beep(ok ? units : -1);
+    if (!command) {
+        return;
+    }
+    link_.manda_comandi_radio(*command);
     request_status();
     status_.remote = true;
     status_.channel_mode = false;
@@ -143,19 +170,17 @@ std::optional<qint64> RadioCommands::moved_frequency(Direction direction, qint64
 }
 
 void RadioCommands::send_frequency(qint64 units) {
-    if (command_set::above_limit(units, options_)) {
-        return;
+    if (const auto command = tune_command_or_beep(units)) {
+        link_.manda_comandi_radio(*command);
+        request_status();
     }
-    link_.manda_comandi_radio(command_set::frequency_command(units));
-    request_status();
 }
 
 void RadioCommands::tune_by_step(Direction direction, int step) {
     if (!may_tune()) {
         return;
     }
-    const auto target = moved_frequency(direction, options_.is_535() ? 10LL * step : step);
-    if (target && *target >= 0) {
+    if (const auto target = moved_frequency(direction, options_.is_535() ? 10LL * step : step)) {
         send_frequency(*target);
     }
 }
@@ -172,9 +197,7 @@ void RadioCommands::tune_by_digit(Direction direction, int weight) {
         prompt_.beep(); // the 525 tunes in 10 Hz units
         return;
     }
-    if (direction == Direction::Up || *target >= 1000) {
-        send_frequency(*target);
-    }
+    send_frequency(*target);
 }
 
 void RadioCommands::tune_by_dial(Direction direction, int increment) {
@@ -188,9 +211,13 @@ void RadioCommands::tune_by_dial(Direction direction, int increment) {
     }
     const auto target =
         moved_frequency(direction, options_.is_535() ? 10LL * increment : increment);
-    if (!target || *target < 0) {
+    if (!target) {
         return;
     }
-    status_.last_dial_digits = status_.frequency_digits;
-    send_frequency(*target);
+    // A step the receiver cannot take leaves the dial free to turn back.
+    if (const auto command = tune_command_or_beep(*target)) {
+        status_.last_dial_digits = status_.frequency_digits;
+        link_.manda_comandi_radio(*command);
+        request_status();
+    }
 }

@@ -4,6 +4,8 @@
 #include "receiver/status_watch.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class Prompt;
 class ReceiverDisplay;
@@ -43,6 +45,16 @@ public:
     void tune_by_digit(Direction direction, int weight);
     // increment in 10 Hz units: 1, 25, 100 or 250.
     void tune_by_dial(Direction direction, int increment);
+
+    // A tune from outside the panel (tracking, rigctld): "F" for a frequency in
+    // receiver units, the commands given, then the status request; the
+    // frequency is the current one at once, so every reader of the state sees
+    // it before the receiver reports. false, and nothing sent, outside the
+    // receiver's range.
+    bool send_tune(qint64 units, const QStringList& after = {});
+    // The frequency command for a tune of the panel or a list; outside the
+    // receiver's range a beep and nothing.
+    std::optional<QString> tune_command_or_beep(qint64 units);
 
     // The panel's VFO display state: VFO button lit, frequency display bright.
     void show_vfo_mode();

@@ -39,6 +39,19 @@ void ReceiverLink::clear() {
     timer_.stop();
 }
 
+void ReceiverLink::drop_owned(const void* owner) {
+    if (owner == nullptr) {
+        return;
+    }
+    const bool head_dropped = !queue_.empty() && queue_.front().owner == owner;
+    std::erase_if(queue_, [owner](const Entry& e) { return e.owner == owner; });
+    if (head_dropped && !running_then_) {
+        // The timer ran for an entry that is gone: start again from the new head.
+        timer_.stop();
+        schedule_head();
+    }
+}
+
 bool ReceiverLink::is_idle() const {
     return queue_.empty();
 }
@@ -54,6 +67,7 @@ QStringList ReceiverLink::queued_commands() const {
 }
 
 void ReceiverLink::enqueue(Entry entry) {
+    entry.owner = owner_;
     if (!online_) {
         if (entry.kind == Entry::Kind::Then && entry.work) {
             entry.work();
@@ -99,6 +113,9 @@ void ReceiverLink::on_timer() {
         }
     }
     schedule_head();
+    if (head.kind == Entry::Kind::Command) {
+        emit command_sent();
+    }
 }
 
 void ReceiverLink::on_bytes(const QByteArray& bytes) {

@@ -29,6 +29,24 @@ public:
     // Drops everything queued and not yet sent.
     void clear();
 
+    // While an Owner lives, what is queued belongs to its owner, so that
+    // drop_owned can take back what has not left yet (tracking's tunes at
+    // Track OFF) and leave everybody else's commands in place.
+    class Owner {
+    public:
+        Owner(ReceiverLink& link, const void* owner) : link_(link), previous_(link.owner_) {
+            link_.owner_ = owner;
+        }
+        ~Owner() { link_.owner_ = previous_; }
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+
+    private:
+        ReceiverLink& link_;
+        const void* previous_;
+    };
+    void drop_owned(const void* owner);
+
     // While the receiver is away nothing is queued: commands and pauses are
     // dropped at once and work entries run at once, so nothing piles up.
     void set_online(bool online);
@@ -43,6 +61,8 @@ signals:
     void line_received(const QString& line);
     // The queue has run empty.
     void idle();
+    // A command has left: there is room for one more.
+    void command_sent();
     // The receiver went away (false: what was queued is dropped) or came back.
     void online_changed(bool online);
 
@@ -52,6 +72,7 @@ private:
         QString text;
         int ms = 0;
         std::function<void()> work;
+        const void* owner = nullptr;
     };
 
     void enqueue(Entry entry);
@@ -67,4 +88,5 @@ private:
     int pacing_ms_ = default_pacing_ms;
     bool running_then_ = false;
     bool online_ = true;
+    const void* owner_ = nullptr;
 };

@@ -89,6 +89,21 @@ int RigControl::filter_width(int code) {
     return kWidths[std::clamp(code, 0, int(kWidths.size()) - 1)];
 }
 
+bool RigControl::asks_the_receiver(Command command) {
+    switch (command) {
+    case Command::GetFreq:
+    case Command::SetFreq:
+    case Command::GetMode:
+    case Command::SetMode:
+    case Command::GetVfo:
+    case Command::SetVfo:
+    case Command::GetLevel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool RigControl::sends(const Request& r) {
     return r.command == Command::SetFreq || r.command == Command::SetMode ||
            r.command == Command::SetVfo;
@@ -101,6 +116,9 @@ Reply RigControl::execute(const Request& request, Client& client) {
     if (!args.isEmpty() && vfo_names().contains(args.front()) &&
         (request.command != Command::SetVfo || args.size() > 1)) {
         args.removeFirst();
+    }
+    if (asks_the_receiver(request.command) && !c_.link.online()) {
+        return error(rigctl::Io); // the receiver is away: nothing to read or to tell it
     }
     switch (request.command) {
     case Command::GetFreq:
@@ -181,17 +199,14 @@ Reply RigControl::set_freq(const QStringList& args) {
     if (!ok || !std::isfinite(hz) || hz < 1 || hz > 1e10) {
         return error(rigctl::InvalidArgument);
     }
-    const qint64 units = std::llround(c_.options.is_535() ? hz : hz / 10);
-    if (units < 1 || units > 99999999 || command_set::above_limit(units, c_.options)) {
+    const qint64 units = std::llround(hz / double(command_set::hz_per_unit(c_.options)));
+    if (!command_set::tunable_units(units, c_.options)) {
         return error(rigctl::InvalidArgument);
     }
     if (const int refused = refusal()) {
         return error(refused);
     }
-    const QString digits = QString::number(units).rightJustified(8, u'0');
-    c_.status.frequency_digits = digits;
-    c_.link.manda_comandi_radio(QStringLiteral("F") + digits);
-    c_.commands.request_status();
+    c_.commands.send_tune(units);
     c_.status.channel_mode = false;
     c_.commands.show_vfo_mode();
     c_.display.clear_station_labels();
@@ -327,14 +342,16 @@ QStringList RigControl::dump_state() const {
         }
     }
     const QString mask = QStringLiteral("0x") + QString::number(modes, 16);
-    const qint64 top_units = std::min<qint64>(command_set::frequency_limit(c_.options), 99999999);
-    const qint64 top_hz = r535 ? top_units : top_units * 10;
+    const command_set::TuningRange range = command_set::tuning_range(c_.options);
     const int model = r535 ? hamlib_model_535 : hamlib_model_525;
     QStringList out{
         QStringLiteral("1"), // protocol version
         QString::number(model),
         QStringLiteral("0"), // ITU region
-        QStringLiteral("100000.000000 %1.000000 %2 -1 -1 0x1 0x0").arg(top_hz).arg(mask),
+        QStringLiteral("%1.000000 %2.000000 %3 -1 -1 0x1 0x0")
+            .arg(range.lowest_hz)
+            .arg(range.highest_hz)
+            .arg(mask),
         QStringLiteral("0 0 0 0 0 0 0"),                      // no more receive ranges
         QStringLiteral("0 0 0 0 0 0 0"),                      // nothing to transmit on
         QStringLiteral("%1 %2").arg(mask).arg(r535 ? 1 : 10), // tuning step

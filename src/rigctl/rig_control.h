@@ -25,6 +25,9 @@ public:
 
     rigctl::Reply execute(const rigctl::Request& request, Client& client);
 
+    // Whether the command reads or sets the receiver's state: while the
+    // receiver is away such commands answer RIG_EIO and send nothing.
+    static bool asks_the_receiver(rigctl::Command command);
     // Whether the command sends anything to the receiver.
     static bool sends(const rigctl::Request& request);
 

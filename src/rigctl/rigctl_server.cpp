@@ -16,6 +16,9 @@ RigctlServer::RigctlServer(PanelContext context, QObject* parent)
     : QObject(parent), c_(context), rig_(context) {
     connect(&server_, &QTcpServer::newConnection, this, &RigctlServer::on_connection);
     connect(&c_.link, &ReceiverLink::idle, this, &RigctlServer::serve_waiting);
+    connect(&c_.link, &ReceiverLink::command_sent, this, &RigctlServer::serve_waiting);
+    seat_timer_.setInterval(1000);
+    connect(&seat_timer_, &QTimer::timeout, this, &RigctlServer::seat_waiting);
 }
 
 RigctlServer::~RigctlServer() {
@@ -38,6 +41,14 @@ bool RigctlServer::listen(quint16 port, QString* error) {
 
 void RigctlServer::close() {
     server_.close();
+    seat_timer_.stop();
+    for (const Newcomer& n : waiting_) {
+        if (n.socket) {
+            n.socket->abort();
+            n.socket->deleteLater();
+        }
+    }
+    waiting_.clear();
     for (const auto& client : clients_) {
         if (client->socket) {
             client->socket->disconnect(this);
@@ -49,6 +60,14 @@ void RigctlServer::close() {
     emit changed();
 }
 
+qint64 RigctlServer::unsent_bytes() const {
+    qint64 total = 0;
+    for (const auto& c : clients_) {
+        total += c->socket ? c->socket->bytesToWrite() : 0;
+    }
+    return total;
+}
+
 RigctlServer::Client* RigctlServer::find(QTcpSocket* socket) {
     const auto it = std::find_if(clients_.begin(), clients_.end(),
                                  [socket](const auto& c) { return c->socket == socket; });
@@ -57,26 +76,78 @@ RigctlServer::Client* RigctlServer::find(QTcpSocket* socket) {
 
 void RigctlServer::on_connection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (int(clients_.size()) >= max_clients) {
-            c_.log.info(
-                QStringLiteral("INFO > rigctld: a client beyond the %1 connected was refused")
-                    .arg(max_clients));
+        socket->setReadBufferSize(kSocketBuffer);
+        if (int(clients_.size()) < max_clients) {
+            admit(socket);
+        } else if (int(waiting_.size()) < max_waiting) {
+            Newcomer newcomer{socket, {}};
+            newcomer.since.start();
+            waiting_.push_back(newcomer);
+            seat_timer_.start();
+            seat_waiting();
+        } else {
+            c_.log.info(QStringLiteral("INFO > rigctld: a client beyond the %1 connected and %2 "
+                                       "waiting was refused")
+                            .arg(max_clients)
+                            .arg(max_waiting));
             socket->abort();
             socket->deleteLater();
-            continue;
         }
-        socket->setReadBufferSize(kSocketBuffer);
-        auto client = std::make_unique<Client>();
-        client->socket = socket;
-        clients_.push_back(std::move(client));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            if (Client* c = find(socket); c && !c->waiting) {
-                serve(*c);
+    }
+}
+
+void RigctlServer::admit(QTcpSocket* socket) {
+    auto client = std::make_unique<Client>();
+    client->socket = socket;
+    client->silent.start();
+    clients_.push_back(std::move(client));
+    const auto serve_again = [this, socket] {
+        if (Client* c = find(socket); c && !c->waiting) {
+            serve(*c);
+        }
+    };
+    connect(socket, &QTcpSocket::readyRead, this, serve_again);
+    connect(socket, &QTcpSocket::bytesWritten, this, serve_again);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+    c_.log.note(QStringLiteral("rigctld client connected"));
+    emit changed();
+    if (socket->bytesAvailable() > 0) {
+        serve_again();
+    }
+}
+
+void RigctlServer::seat_waiting() {
+    std::erase_if(waiting_, [this](const Newcomer& n) {
+        if (n.socket && n.socket->state() == QAbstractSocket::ConnectedState &&
+            n.since.elapsed() < wait_ms) {
+            return false;
+        }
+        if (n.socket) {
+            c_.log.info(QStringLiteral("INFO > rigctld: a client found no place within %1 s")
+                            .arg(wait_ms / 1000));
+            n.socket->abort();
+            n.socket->deleteLater();
+        }
+        return true;
+    });
+    while (!waiting_.empty()) {
+        if (int(clients_.size()) >= max_clients) {
+            const auto quietest = std::max_element(
+                clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+                    return a->silent.elapsed() < b->silent.elapsed();
+                });
+            if ((*quietest)->silent.elapsed() < idle_ms_ || !(*quietest)->socket) {
+                break;
             }
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
-        c_.log.note(QStringLiteral("rigctld client connected"));
-        emit changed();
+            drop((*quietest)->socket, "was silent while another program waited for its place");
+            continue; // forget() seated the newcomer, or will on the next turn
+        }
+        QTcpSocket* socket = waiting_.front().socket;
+        waiting_.erase(waiting_.begin());
+        admit(socket);
+    }
+    if (waiting_.empty()) {
+        seat_timer_.stop();
     }
 }
 
@@ -86,39 +157,57 @@ void RigctlServer::serve(Client& client) {
         return;
     }
     client.waiting = false;
-    const QByteArray fresh = socket->readAll();
-    if (!rigctl::is_protocol_text(fresh)) {
-        drop(socket, "sent bytes that are no command");
-        return;
-    }
-    client.buffer += fresh;
-    qsizetype from = 0;
-    for (qsizetype end; !client.closing && (end = client.buffer.indexOf('\n', from)) >= 0;) {
-        const QByteArrayView line = QByteArrayView(client.buffer).sliced(from, end - from);
-        const std::optional<rigctl::Request> request = rigctl::parse_request(line);
-        if (request && RigControl::sends(*request) &&
-            c_.link.queued_commands().size() >= max_backlog) {
-            client.waiting = true; // the link's idle signal serves it again
-            break;
+    for (;;) {
+        qsizetype from = 0;
+        bool held = false;
+        for (qsizetype end; !client.closing && (end = client.buffer.indexOf('\n', from)) >= 0;) {
+            if (socket->bytesToWrite() > max_unsent) {
+                held = true; // bytesWritten serves it again once the client reads
+                break;
+            }
+            const QByteArrayView line = QByteArrayView(client.buffer).sliced(from, end - from);
+            const std::optional<rigctl::Request> request = rigctl::parse_request(line);
+            if (request && RigControl::sends(*request) &&
+                c_.link.queued_commands().size() >= max_backlog) {
+                client.waiting = true; // the link serves it again when a command leaves
+                held = true;
+                break;
+            }
+            from = end + 1;
+            if (!request) {
+                continue; // an empty line
+            }
+            client.silent.restart();
+            c_.log.note(QStringLiteral("rigctld <- ") + QString::fromLatin1(line.trimmed()));
+            const rigctl::Reply reply = rig_.execute(*request, client.state);
+            socket->write(rigctl::format_reply(*request, reply));
+            if (reply.close) {
+                // After the answer has left; a disconnect now would end this
+                // client while it is being served.
+                client.closing = true;
+                QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost,
+                                          Qt::QueuedConnection);
+            }
         }
-        from = end + 1;
-        if (!request) {
-            continue; // an empty line
+        client.buffer.remove(0, from);
+        if (held || client.closing) {
+            return;
         }
-        c_.log.note(QStringLiteral("rigctld <- ") + QString::fromLatin1(line.trimmed()));
-        const rigctl::Reply reply = rig_.execute(*request, client.state);
-        socket->write(rigctl::format_reply(*request, reply));
-        if (reply.close) {
-            // After the answer has left; a disconnect now would end this
-            // client while it is being served.
-            client.closing = true;
-            QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost,
-                                      Qt::QueuedConnection);
+        if (client.buffer.size() > max_line) {
+            drop(socket, "sent a megabyte without a newline");
+            return;
         }
-    }
-    client.buffer.remove(0, from);
-    if (!client.waiting && client.buffer.size() > max_line) {
-        drop(socket, "sent a megabyte without a newline");
+        // Read on only once every whole line is answered: what a client
+        // sends is held in its socket, not here.
+        if (socket->bytesAvailable() == 0) {
+            return;
+        }
+        const QByteArray fresh = socket->read(kSocketBuffer);
+        if (!rigctl::is_protocol_text(fresh)) {
+            drop(socket, "sent bytes that are no command");
+            return;
+        }
+        client.buffer += fresh;
     }
 }
 
@@ -154,4 +243,8 @@ void RigctlServer::forget(QTcpSocket* socket) {
     socket->deleteLater();
     c_.log.note(QStringLiteral("rigctld client gone"));
     emit changed();
+    if (!waiting_.empty()) {
+        // Not from inside the serving or dropping that brought us here.
+        QMetaObject::invokeMethod(this, &RigctlServer::seat_waiting, Qt::QueuedConnection);
+    }
 }

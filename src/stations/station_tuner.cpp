@@ -10,31 +10,7 @@
 #include "receiver/smeter.h"
 #include "stations/list_model.h"
 
-namespace {
-bool all_digits(const QString& t) {
-    return std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-}
-} // namespace
-
 StationTuner::StationTuner(PanelContext context) : c_(context) {}
-
-QString StationTuner::frequency_digits(const QString& khz_text, bool nrd525) {
-    const qsizetype point = khz_text.indexOf(u'.');
-    const QString whole = point < 0 ? khz_text : khz_text.left(point);
-    QString fraction = point < 0 ? QString() : khz_text.mid(point + 1);
-    if ((whole + fraction).isEmpty() || !all_digits(whole) || !all_digits(fraction)) {
-        return QString();
-    }
-    if (nrd525) {
-        fraction.truncate(2);
-    }
-    // More than eight digits is beyond what the receiver can be told: cut to
-    // eight it would tune somewhere else altogether.
-    if ((whole + fraction).size() > 8) {
-        return QString();
-    }
-    return command_set::frequency_digits(whole + fraction);
-}
 
 QString StationTuner::mode_command(const QString& stored) const {
     return QStringLiteral("D%1").arg(command_set::mode_code(stored).value_or(c_.status.mode));
@@ -57,12 +33,12 @@ QString StationTuner::attenuator_command(const QString& stored) const {
 
 bool StationTuner::tune(const ListModel& list, int row) {
     c_.smeter.stop();
-    const QString digits =
-        row >= 0 && row < list.rowCount()
-            ? frequency_digits(list.text(row, QStringLiteral("Frequenza")), c_.options.is_525())
-            : QString();
-    const bool ok = !digits.isEmpty();
-    if (ok) {
+    const auto units = row >= 0 && row < list.rowCount()
+                           ? command_set::khz_text_to_units(
+                                 list.text(row, QStringLiteral("Frequenza")), c_.options)
+                           : std::nullopt;
+    const auto frequency = c_.commands.tune_command_or_beep(units.value_or(-1));
+    if (frequency) {
         const auto text = [&](const char* column) {
             return list.value(row, QLatin1String(column)).toString();
         };
@@ -74,7 +50,7 @@ bool StationTuner::tune(const ListModel& list, int row) {
         c_.link.manda_comandi_radio(agc_command(text("AGC")));
         c_.link.manda_comandi_radio(bandwidth_command(text("BWidth")));
         c_.link.manda_comandi_radio(attenuator_command(text("Atten")));
-        c_.link.manda_comandi_radio(QStringLiteral("F") + digits);
+        c_.link.manda_comandi_radio(*frequency);
         c_.link.manda_comandi_radio(mode);
         c_.commands.request_status();
         c_.status.remote = true;
@@ -82,11 +58,9 @@ bool StationTuner::tune(const ListModel& list, int row) {
         c_.commands.show_vfo_mode();
         c_.display.set_text(ReceiverDisplay::Field::StationName, text("Stazione"));
         c_.display.set_text(ReceiverDisplay::Field::StationCall, text("Call"));
-    } else {
-        c_.prompt.beep();
     }
     if (c_.options.is_535()) {
         c_.smeter.resume_after_queue();
     }
-    return ok;
+    return frequency.has_value();
 }

@@ -18,11 +18,6 @@ public:
     // tuned. The S-meter polling pauses around the sequence.
     bool tune(const ListModel& list, int row);
 
-    // The receiver digits for a frequency text with three decimals
-    // ("7205.000" -> 00720500 on the 525, 07205000 on the 535); empty when
-    // the text is not a frequency.
-    static QString frequency_digits(const QString& khz_text, bool nrd525);
-
     // The command for a stored setting text; a text outside the vocabulary
     // sends the receiver's current setting, so that the sequence still has
     // one command per setting and the receiver keeps what it had.

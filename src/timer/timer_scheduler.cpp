@@ -171,11 +171,9 @@ void TimerScheduler::tune(const Event& e) {
     add("G", command_set::agc_code(e.agc));
     add("B", command_set::bandwidth_code(e.bandwidth, c_.options));
     add("A", command_set::attenuator_code(e.attenuator));
-    const QString digits = StationTuner::frequency_digits(e.frequency, c_.options.is_525());
-    if (digits.isEmpty()) {
-        c_.prompt.beep();
-    } else {
-        commands.append(QStringLiteral("F") + digits);
+    const auto units = command_set::khz_text_to_units(e.frequency, c_.options);
+    if (const auto frequency = c_.commands.tune_command_or_beep(units.value_or(-1))) {
+        commands.append(*frequency);
     }
     add("D", mode);
     for (const QString& command : commands) {

@@ -64,8 +64,11 @@ SatData parse_tracking_data(const QString& text) {
 Labels labels_of(const SatData& d) {
     const QLocale locale;
     const auto degrees = [&locale](double v) { return locale.toString(v, 'f', 1); };
+    // Whole hertz; a figure too large for that as the tracking program wrote it.
     const auto hertz = [](double v) {
-        return QString::number(std::llround(v)) + QStringLiteral(" Hz");
+        return (std::abs(v) < 1e15 ? QString::number(std::llround(v))
+                                   : QString::number(v, 'g', 6)) +
+               QStringLiteral(" Hz");
     };
     return {d.name,
             degrees(d.azimuth),
@@ -77,37 +80,34 @@ Labels labels_of(const SatData& d) {
             d.aos.isEmpty() ? QStringLiteral("None") : QStringLiteral("AOS (") + d.aos + u')'};
 }
 
-QStringList commands_for(const SatData& d, const ReceiverOptions& options, bool* out_of_range) {
+std::optional<Tune> tune_for(const SatData& d, const ReceiverOptions& options, bool* out_of_range) {
     *out_of_range = false;
-    if (d.downlink < 100) {
-        return {};
+    if (d.downlink == 0) {
+        return std::nullopt;
     }
     // Whole hertz first, then the model's units; a downlink of absurd size
     // is out of range before it is rounded.
-    if (d.downlink >= 1e9) {
+    const qint64 units = d.downlink > 0 && d.downlink < 1e10
+                             ? std::llround(d.downlink) / command_set::hz_per_unit(options)
+                             : -1;
+    if (!command_set::tunable_units(units, options)) {
         *out_of_range = true;
-        return {};
+        return std::nullopt;
     }
-    const qint64 hz = std::llround(d.downlink);
-    const qint64 units = options.is_535() ? hz : hz / 10;
-    if (command_set::above_limit(units, options) || units > 99999999) {
-        *out_of_range = true;
-        return {};
-    }
-    QStringList out{QStringLiteral("F") + QString::number(units).rightJustified(8, u'0')};
+    Tune tune{units, QString()};
     const QString mode = d.downlink_mode.isEmpty() ? QStringLiteral("FM") : d.downlink_mode;
     if (mode == QLatin1String("CW") || mode == QLatin1String("CW-N")) {
-        out.append(QStringLiteral("D1"));
+        tune.mode_command = QStringLiteral("D1");
     } else if (mode == QLatin1String("USB")) {
-        out.append(QStringLiteral("D2"));
+        tune.mode_command = QStringLiteral("D2");
     } else if (mode == QLatin1String("LSB")) {
-        out.append(QStringLiteral("D3"));
+        tune.mode_command = QStringLiteral("D3");
     } else if (mode == QLatin1String("AM")) {
-        out.append(QStringLiteral("D4"));
+        tune.mode_command = QStringLiteral("D4");
     } else if (mode == QLatin1String("FM") || mode == QLatin1String("FM-N")) {
-        out.append(QStringLiteral("D5"));
+        tune.mode_command = QStringLiteral("D5");
     }
-    return out;
+    return tune;
 }
 
 } // namespace tracking_data

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct ReceiverOptions;
 
@@ -35,9 +36,16 @@ struct Labels {
 };
 Labels labels_of(const SatData& data);
 
-// The receiver's commands for the downlink: the frequency in the model's
-// units and the mode ("FM" when none is given). Nothing below 100 Hz; a
-// downlink beyond what the receiver tunes is not sent (out_of_range set).
-QStringList commands_for(const SatData& data, const ReceiverOptions& options, bool* out_of_range);
+// What the receiver is to tune for the downlink: the frequency in the
+// model's units and the mode command ("FM" when none is given; none for a
+// mode the receiver lacks).
+struct Tune {
+    qint64 units = 0;
+    QString mode_command;
+};
+// Nothing without a downlink (0 Hz: none published); a downlink outside
+// what the receiver tunes gives nothing with out_of_range set.
+std::optional<Tune> tune_for(const SatData& data, const ReceiverOptions& options,
+                             bool* out_of_range);
 
 } // namespace tracking_data

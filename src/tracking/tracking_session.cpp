@@ -1,6 +1,7 @@
 #include "tracking/tracking_session.h"
 
 #include "decoder/process_list.h"
+#include "receiver/radio_commands.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
@@ -35,6 +36,8 @@ TrackingSession::TrackingSession(PanelContext context, QObject* parent)
             connected ? QStringLiteral("Connection opened") : QStringLiteral("Connection closed !");
         emit changed();
     });
+    // A receiver that goes away takes the queue, the end of our tune with it.
+    connect(&c_.link, &ReceiverLink::online_changed, this, [this] { tune_queued_ = false; });
 }
 
 void TrackingSession::track_on() {
@@ -63,6 +66,9 @@ void TrackingSession::track_off() {
         return;
     }
     tracking_on_ = false; // the listener stays: the page keeps its fresh data
+    pending_.reset();
+    c_.link.drop_owned(this);
+    tune_queued_ = false;
     emit changed();
 }
 
@@ -90,14 +96,33 @@ void TrackingSession::update(const QString& text) {
     data_ = tracking_data::parse_tracking_data(line);
     labels_ = tracking_data::labels_of(data_);
     bool out_of_range = false;
-    const QStringList commands = tracking_data::commands_for(data_, c_.options, &out_of_range);
-    range_note_ = out_of_range ? QStringLiteral("Downlink beyond the receiver's range: not tuned")
+    pending_ = tracking_data::tune_for(data_, c_.options, &out_of_range);
+    range_note_ = out_of_range ? QStringLiteral("Downlink out of the receiver's range: not tuned")
                                : QString();
     if (tracking_on_) {
         c_.display.clear_station_labels();
-        for (const QString& command : commands) {
-            c_.link.manda_comandi_radio(command);
-        }
+        send_pending();
+    } else {
+        pending_.reset();
     }
     emit changed();
+}
+
+void TrackingSession::send_pending() {
+    if (!tracking_on_ || tune_queued_ || !pending_) {
+        return;
+    }
+    const tracking_data::Tune tune = *pending_;
+    pending_.reset();
+    ReceiverLink::Owner owner(c_.link, this);
+    const QStringList after =
+        tune.mode_command.isEmpty() ? QStringList{} : QStringList{tune.mode_command};
+    if (!c_.commands.send_tune(tune.units, after)) {
+        return;
+    }
+    tune_queued_ = true;
+    c_.link.then([this] {
+        tune_queued_ = false;
+        send_pending();
+    });
 }

@@ -5,6 +5,7 @@
 #include "tracking/tracking_link.h"
 
 #include <QObject>
+#include <optional>
 
 // The Tracking page without its widgets. Every update of the tracking
 // program is shown; only while tracking is on (Track ON) does it retune the
@@ -34,12 +35,17 @@ public:
     // Said when the last downlink lies beyond what the receiver tunes.
     const QString& range_note() const { return range_note_; }
     TrackingLink& link() { return link_; }
+    // Whether a tune of tracking waits in the receiver's queue (at most one).
+    bool tune_queued() const { return tune_queued_; }
 
 signals:
     void changed();
 
 private:
     void start_program();
+    // The newest downlink goes out once the tune before it has left: updates
+    // that come faster than the receiver takes them replace each other.
+    void send_pending();
 
     PanelContext c_;
     TrackingLink link_;
@@ -50,4 +56,6 @@ private:
     tracking_data::Labels labels_;
     QString connection_ = QStringLiteral("? ");
     QString range_note_;
+    std::optional<tracking_data::Tune> pending_;
+    bool tune_queued_ = false;
 };

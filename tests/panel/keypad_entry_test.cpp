@@ -27,13 +27,16 @@ TEST(KeypadEntry, FrequencyAndChannelEntry) {
         {"525", "", false, "123.456k", {"F00012345\r"}, 1, "123.45"},
         {"525", "", false, "12345678", {}, 1, "1234567"},
         {"525", "", false, "k", {}, 1, "9955.000"},
-        {"525", "", false, "m", {}, 1, "9955.000"}, // nothing typed: nothing to tune
-        {"525", "", false, ".5k", {"F00000500\r"}, 0, "5"},
-        {"525", "", false, "5..1k", {"F00000510\r"}, 0, "5.1"},
+        {"525", "", false, "m", {}, 1, "9955.000"},   // nothing typed: nothing to tune
+        {"525", "", false, ".5k", {}, 1, "9955.000"}, // below the receiver's 90 kHz
+        {"525", "", false, "90k", {"F00009000\r"}, 0, "90"},
+        {"525", "", false, "95..1k", {"F00009510\r"}, 0, "95.1"},
         {"525", "", false, "99c", {}, 0, "9955.000"},
         {"535", "", false, "30001k", {}, 1, "9955.000"},
-        {"535", "", false, "30001.0k", {"F30001000\r", "I"}, 0, "30001.0"}, // no limit with a point
-        {"535", "", false, "9999999.999m", {"I"}, 1, ""},                   // above 2147483647
+        {"535", "", false, "30001.0k", {}, 1, "9955.000"}, // a point lifts no limit
+        {"535", "", false, "50110.0k", {}, 1, "9955.000"},
+        {"535", "", false, "99.999k", {}, 1, "9955.000"},
+        {"535", "", false, "9999999.999m", {"I"}, 1, ""}, // above 2147483647
         {"535", "", true, "250k", {"C007\r", "I"}, 0, "7"},
         {"535", "", true, "12kk", {"C012\r", "I", "C012\r", "I"}, 0, "12"},
         {"525", "", true, "1234", {}, 1, "234"},
@@ -75,8 +78,8 @@ TEST(KeypadEntry, OversizedValueKeepsTheTypedDigits) {
     EXPECT_FALSE(rig.panel.keypad.idle());
     EXPECT_EQ(rig.panel.keypad.whole_digits(), "9999999");
     EXPECT_EQ(rig.panel.keypad.decimal_digits(), "999");
-    rig.type("c1k");
-    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"I", "F00001000\r", "I"}));
+    rig.type("c7205k");
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"I", "F07205000\r", "I"}));
 }
 
 TEST(KeypadEntry, ChannelEntryRecallsAndShowsTheStoredStation) {

@@ -143,7 +143,7 @@ TEST(PanelKeyboard, TypingKeysBelongToThePanelOutsideTextFields) {
         const char* display;
     } cases[] = {
         {{'7', '1', '0', '0', K::Enter}, false, {"F07100000\r", "I"}, "9955.000"},
-        {{100, 101, K::KeypadDecimal, 101, K::Enter}, false, {"F00045500\r", "I"}, "9955.000"},
+        {{100, 101, 101, K::KeypadDecimal, 101, K::Enter}, false, {"F00455500\r", "I"}, "9955.000"},
         {{'7', '1', K::Escape}, false, {}, "9955.000"},
         {{'7', '1'}, false, {}, "71"},
         {{K::Enter}, false, {}, "9955.000"}, // nothing typed: Enter is the list's

@@ -27,12 +27,13 @@ TEST(Builders, TuneByStep) {
         {"525", false, "00995500", Dir::Up, 500, {"F00996000"}, 0},
         {"535", false, "09955000", Dir::Up, 500, {"F09960000", "I"}, 0},
         {"525", false, "00995500", Dir::Down, 1, {"F00995499"}, 0},
-        {"525", false, "02999500", Dir::Up, 501, {}, 0},           // 3000001: above 30 MHz
-        {"525", true, "02999500", Dir::Up, 501, {"F03000001"}, 0}, // converter: no limit
+        {"525", false, "02999500", Dir::Up, 501, {}, 1},           // 3000001: above 30 MHz
+        {"525", true, "02999500", Dir::Up, 501, {"F03000001"}, 0}, // converter: VHF and UHF
         {"535", false, "29999000", Dir::Up, 100, {"F30000000", "I"}, 0},
-        {"535", false, "29999000", Dir::Up, 101, {}, 0},
-        {"525", false, "00000100", Dir::Down, 500, {}, 0}, // below zero
-        {"525", false, "00000500", Dir::Down, 500, {"F00000000"}, 0},
+        {"535", false, "29999000", Dir::Up, 101, {}, 1},
+        {"525", false, "00000100", Dir::Down, 500, {}, 1},            // below zero
+        {"525", false, "00009500", Dir::Down, 500, {"F00009000"}, 0}, // 90 kHz
+        {"525", false, "00009500", Dir::Down, 501, {}, 1},
         {"525", false, "", Dir::Up, 10, {}, 1},
         {"535", false, "RX ?", Dir::Up, 10, {}, 1},
     };
@@ -66,12 +67,12 @@ TEST(Builders, TuneByDigit) {
     const TuneCase cases[] = {
         {"525", false, "00995500", Dir::Up, 1, {}, 1}, // no 1 Hz digit on the 525
         {"525", false, "00995500", Dir::Up, 1000, {"F00995600"}, 0},
-        {"525", false, "00995500", Dir::Down, 10000000, {}, 0},
+        {"525", false, "00995500", Dir::Down, 10000000, {}, 1},
         {"535", false, "09955000", Dir::Up, 1, {"F09955001", "I"}, 0},
         {"535", false, "09955000", Dir::Down, 1000000, {"F08955000", "I"}, 0},
-        {"535", false, "00001500", Dir::Down, 1000, {}, 0}, // 500: below 1000 units
-        {"535", false, "00000500", Dir::Up, 10, {"F00000510", "I"}, 0},
-        {"535", false, "29999999", Dir::Up, 10, {}, 0},
+        {"535", false, "00100000", Dir::Down, 1, {}, 1}, // below 100 kHz
+        {"535", false, "00099990", Dir::Up, 10, {"F00100000", "I"}, 0},
+        {"535", false, "29999999", Dir::Up, 10, {}, 1},
     };
     for (const TuneCase& c : cases) {
         ReceiverRig rig(c.model);
@@ -95,6 +96,17 @@ TEST(Builders, DialWaitsForEachReportBeforeItsNextStep) {
     rig.receive("I0240995750000");
     rig.commands.tune_by_dial(Dir::Down, 25);
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F09957500", "I", "F09957250", "I"}));
+}
+
+// A step beyond the range beeps and leaves the dial free: no report is
+// awaited for a frequency that was never sent.
+TEST(Builders, DialRefusedAtTheEdgeTurnsBackAtOnce) {
+    ReceiverRig rig("535");
+    rig.receive("I0240010000000"); // 100 kHz
+    rig.commands.tune_by_dial(Dir::Down, 1);
+    EXPECT_EQ(rig.prompt.beeps, 1);
+    rig.commands.tune_by_dial(Dir::Up, 1);
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F00100010", "I"}));
 }
 
 TEST(Builders, DialOnThe525MovesInTenHertzUnits) {

@@ -31,14 +31,52 @@ TEST(CommandSet, KilohertzToReceiverUnits) {
     EXPECT_EQ(cs::frequency_digits(cs::khz_to_receiver_units("150", model("535"))), "00150000");
 }
 
-TEST(CommandSet, FrequencyLimitPerModel) {
+// The one range check, in receiver units, at and beyond each edge.
+TEST(CommandSet, TuningRangePerModel) {
     ReceiverOptions conv = model("525");
     conv.converter = true;
-    EXPECT_FALSE(cs::above_limit(3000000, model("525")));
-    EXPECT_TRUE(cs::above_limit(3000001, model("525")));
-    EXPECT_FALSE(cs::above_limit(3000001, conv));
-    EXPECT_FALSE(cs::above_limit(30000000, model("535")));
-    EXPECT_TRUE(cs::above_limit(30000001, model("535")));
+    const struct {
+        ReceiverOptions options;
+        qint64 units;
+        const char* command; // "" for refused
+    } cases[] = {
+        {model("525"), 9000, "F00009000"},
+        {model("525"), 8999, ""},
+        {model("525"), 3000000, "F03000000"},
+        {model("525"), 3000001, ""},
+        {conv, 3000001, "F03000001"},
+        {conv, 99999999, "F99999999"},
+        {conv, 100000000, ""},
+        {model("535"), 100000, "F00100000"},
+        {model("535"), 99999, ""},
+        {model("535"), 30000000, "F30000000"},
+        {model("535"), 30000001, ""},
+        {model("535"), 50110000, ""},
+        {model("535"), 0, ""},
+        {model("535"), -9955000, ""},
+        {model("535"), std::numeric_limits<qint64>::max(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cs::tune_command(c.units, c.options).value_or(QString()), c.command)
+            << c.options.model << " " << c.units;
+    }
+}
+
+TEST(CommandSet, KilohertzTextsInReceiverUnits) {
+    const struct {
+        const char* text;
+        const char* model;
+        qint64 units; // -1: not a frequency
+    } cases[] = {
+        {"7205.000", "525", 720500},     {"7205.000", "535", 7205000}, {".500", "525", 50},
+        {"7205.5", "535", 7205500},      {"7205", "535", 7205000},     {"", "535", -1},
+        {"72a5.000", "535", -1},         {"-5.000", "535", -1},        {"100000000.000", "535", -1},
+        {"999999.990", "525", 99999999},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cs::khz_text_to_units(c.text, model(c.model)).value_or(-1), c.units)
+            << c.text << " " << c.model;
+    }
 }
 
 TEST(CommandSet, StoredTextsMapToCodesExactly) {

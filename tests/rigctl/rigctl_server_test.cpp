@@ -166,9 +166,9 @@ TEST(RigctlServer, RefusalsAndErrorsAreAnswered) {
     EXPECT_TRUE(rig.received.isEmpty()) << rig.received.join(' ').toStdString();
 }
 
-// Four clients at once; a fifth is turned away. A client that sends bytes
-// no command holds, or a megabyte without a newline, is dropped; the
-// others are served on.
+// Four clients at once; a fifth waits, connected, for a place. A client
+// that sends bytes no command holds, or a megabyte without a newline, is
+// dropped; the others are served on and the fifth takes the place.
 TEST(RigctlServer, FourClientsAndTheBadOnesDropped) {
     ServerRig rig;
     std::vector<std::unique_ptr<ServerRig::Client>> clients;
@@ -177,16 +177,77 @@ TEST(RigctlServer, FourClientsAndTheBadOnesDropped) {
         ASSERT_EQ(clients.back()->ask("f\n"), "14100000\n") << "client " << i;
     }
     ServerRig::Client fifth(rig.server.port());
-    EXPECT_TRUE(fifth.dropped());
+    EXPECT_TRUE(wait_until([&] { return rig.server.waiting_count() == 1; }, 3000));
+    fifth.socket.write("f\n");
+    run_events_for(100);
+    EXPECT_EQ(fifth.got, "") << "not served while it waits";
     EXPECT_EQ(rig.server.client_count(), 4);
 
     clients[0]->socket.write(QByteArray("f\n\x01\x02\xff", 5));
     EXPECT_TRUE(clients[0]->dropped());
+    EXPECT_TRUE(wait_until([&] { return fifth.got == "14100000\n"; }, 3000))
+        << "the freed place, and the question it asked while waiting";
     clients[1]->socket.write(QByteArray(1024 * 1024 + 10, 'x'));
     EXPECT_TRUE(clients[1]->dropped());
     EXPECT_EQ(clients[2]->ask("+f\n", "RPRT 0\n"), "get_freq:\nFrequency: 14100000\nRPRT 0\n");
     EXPECT_EQ(clients[3]->ask("m\n", "\n6000\n"), "AM\n6000\n");
-    EXPECT_TRUE(wait_until([&] { return rig.server.client_count() == 2; }, 3000));
+    EXPECT_TRUE(wait_until([&] { return rig.server.client_count() == 3; }, 3000));
+}
+
+// Four programs that connected and went quiet: a fifth gets the place of the
+// one silent the longest once the silence has lasted; busy ones keep theirs.
+TEST(RigctlServer, AFifthProgramTakesTheQuietestPlace) {
+    ServerRig rig;
+    rig.server.set_idle_ms(400);
+    std::vector<std::unique_ptr<ServerRig::Client>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<ServerRig::Client>(rig.server.port()));
+        ASSERT_EQ(clients.back()->ask("f\n"), "14100000\n") << "client " << i;
+    }
+    // Clients 1 to 3 keep asking; client 0 stays silent.
+    QTimer busy;
+    QObject::connect(&busy, &QTimer::timeout, [&] {
+        for (int i = 1; i < 4; ++i) {
+            clients[i]->socket.write("f\n");
+        }
+    });
+    busy.start(100);
+    ServerRig::Client fifth(rig.server.port());
+    EXPECT_EQ(fifth.ask("f\n"), "14100000\n");
+    EXPECT_TRUE(clients[0]->dropped()) << "the silent one gave its place";
+    busy.stop();
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(clients[i]->socket.state(), QAbstractSocket::ConnectedState) << i;
+    }
+    EXPECT_TRUE(rig.log.lines().join('\n').contains("was silent while another program waited"));
+}
+
+// A client that sends and never reads: its answers pile up to a bound, then
+// it is not read from, and the server's memory stays where it was.
+TEST(RigctlServer, AClientThatNeverReadsIsHeldBack) {
+    ServerRig rig;
+    QTcpSocket flooder;
+    flooder.setReadBufferSize(1); // reads nothing: the kernel's buffers fill
+    flooder.connectToHost(QHostAddress::LocalHost, rig.server.port());
+    ASSERT_TRUE(flooder.waitForConnected(3000));
+    QByteArray burst;
+    for (int i = 0; i < 4096; ++i) {
+        burst += "\\dump_state\n";
+    }
+    // Before long the sender is held back too: the server stopped reading.
+    bool held_back = false;
+    for (int round = 0; round < 1000 && !held_back; ++round) {
+        if (flooder.bytesToWrite() < 2 * burst.size()) {
+            flooder.write(burst);
+        }
+        run_events_for(10);
+        held_back = flooder.bytesToWrite() >= 2 * burst.size();
+        EXPECT_LE(rig.server.unsent_bytes(), RigctlServer::max_unsent + 4096);
+    }
+    EXPECT_TRUE(held_back);
+    ServerRig::Client other(rig.server.port());
+    EXPECT_EQ(other.ask("f\n"), "14100000\n") << "the others are served on";
+    EXPECT_LE(rig.server.unsent_bytes(), RigctlServer::max_unsent + 4096);
 }
 
 // Frequencies in the NRD-525's tens of hertz; its dump has no S-meter.
@@ -197,7 +258,7 @@ TEST(RigctlServer, TheNrd525InItsUnits) {
     EXPECT_EQ(c.ask("F 9655004\n"), "RPRT 0\n");
     EXPECT_EQ(c.ask("l STRENGTH\n"), "RPRT -11\n");
     const QByteArray dump = c.ask("\\dump_state\n", "done\n");
-    EXPECT_TRUE(dump.startsWith("1\n605\n0\n100000.000000 30000000.000000 0x803f ")) << dump.data();
+    EXPECT_TRUE(dump.startsWith("1\n605\n0\n90000.000000 30000000.000000 0x803f ")) << dump.data();
     ASSERT_TRUE(rig.drain());
     EXPECT_EQ(rig.received.front(), "F00965500") << "rounded to the 525's 10 Hz";
 }

@@ -61,18 +61,6 @@ TEST(StationTuner, StoredSettingsToCommands) {
     }
 }
 
-TEST(StationTuner, FrequencyTexts) {
-    EXPECT_EQ(StationTuner::frequency_digits("7205.000", true), "00720500");
-    EXPECT_EQ(StationTuner::frequency_digits("7205.000", false), "07205000");
-    EXPECT_EQ(StationTuner::frequency_digits(".500", true), "00000050");
-    EXPECT_EQ(StationTuner::frequency_digits("", false), "");
-    EXPECT_EQ(StationTuner::frequency_digits("72a5.000", false), "");
-    // Beyond eight digits, never cut to another frequency.
-    EXPECT_EQ(StationTuner::frequency_digits("100000000.000", false), "");
-    EXPECT_EQ(StationTuner::frequency_digits("-5.000", false), "");
-    EXPECT_EQ(StationTuner::frequency_digits("999999.990", true), "99999999");
-}
-
 TEST(StationList, AnEmptyFrequencyBeepsAndSendsNothing) {
     StationFixture f("535");
     QSqlQuery(f.database.station()).exec("INSERT INTO tbl_frequency (Stazione) VALUES ('blank')");

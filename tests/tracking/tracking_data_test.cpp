@@ -31,37 +31,46 @@ TEST(TrackingData, ValuesQuotesAndMaskedKeys) {
               "AOS (2026-12-13 21:05:09)");
 }
 
-// The downlink and its mode as commands, per model; beyond the receiver's
-// range nothing is sent and the page is told.
-TEST(TrackingData, CommandsForTheDownlink) {
+// The downlink and its mode, per model; outside the receiver's range (above
+// or below) nothing is tuned and the page is told.
+TEST(TrackingData, TuneForTheDownlink) {
     ReceiverOptions r535, r525;
     r535.model = "535";
     r525.model = "525";
     const struct {
         const char* text;
         const ReceiverOptions& options;
-        QStringList sent;
+        qint64 units; // 0: nothing tuned
+        const char* mode;
         bool out_of_range;
     } cases[] = {
-        {"DN14100000.4 DMUSB", r535, {"F14100000", "D2"}, false},
-        {"DN7000000 DMLSB", r535, {"F07000000", "D3"}, false},
-        {"DN7000000 DMLSB", r525, {"F00700000", "D3"}, false},
-        {"DN29400000", r535, {"F29400000", "D5"}, false},
-        {"DN14100000 DMFM-N", r535, {"F14100000", "D5"}, false},
-        {"DN14100000 DMCW-N", r535, {"F14100000", "D1"}, false},
-        {"DN14100000 DMFSK", r535, {"F14100000"}, false},
-        {"DN435250000 DMFM", r535, {}, true},
-        {"DN145800000", r535, {}, true},
-        {"DN4E37", r525, {}, true},
-        {"DN50", r535, {}, false},
-        {"DNxyz", r535, {}, false},
+        {"DN14100000.4 DMUSB", r535, 14100000, "D2", false},
+        {"DN7000000 DMLSB", r535, 7000000, "D3", false},
+        {"DN7000000 DMLSB", r525, 700000, "D3", false},
+        {"DN29400000", r535, 29400000, "D5", false},
+        {"DN14100000 DMFM-N", r535, 14100000, "D5", false},
+        {"DN14100000 DMCW-N", r535, 14100000, "D1", false},
+        {"DN14100000 DMFSK", r535, 14100000, "", false},
+        {"DN100000", r535, 100000, "D5", false},
+        {"DN435250000 DMFM", r535, 0, "", true},
+        {"DN145800000", r535, 0, "", true},
+        {"DN4E37", r525, 0, "", true},
+        {"DN1e39", r535, 0, "", true},
+        {"DN50000", r535, 0, "", true},
+        {"DN99999", r535, 0, "", true},
+        {"DN100", r525, 0, "", true},
+        {"DN-7000000", r535, 0, "", true},
+        {"DN0", r535, 0, "", false},
+        {"DNxyz", r535, 0, "", false},
     };
     for (const auto& c : cases) {
         bool out = false;
-        EXPECT_EQ(td::commands_for(td::parse_tracking_data(c.text), c.options, &out), c.sent)
-            << c.text;
+        const auto tune = td::tune_for(td::parse_tracking_data(c.text), c.options, &out);
+        EXPECT_EQ(tune ? tune->units : 0, c.units) << c.text;
+        EXPECT_EQ(tune ? tune->mode_command : QString(), c.mode) << c.text;
         EXPECT_EQ(out, c.out_of_range) << c.text;
     }
+    EXPECT_EQ(td::labels_of(td::parse_tracking_data("DN1e39")).downlink, "1e+39 Hz");
 }
 
 } // namespace

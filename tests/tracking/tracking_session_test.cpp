@@ -53,7 +53,8 @@ TEST(TrackingSession, TrackOnTunesTrackOffOnlyShows) {
     ASSERT_TRUE(wait_until([&] { return rig.session.labels().name == "ISS (ZARYA)"; }, 3000));
     EXPECT_EQ(rig.session.labels().azimuth, "123.4");
     EXPECT_EQ(rig.session.labels().note, "AOS (12:00)");
-    EXPECT_EQ(rig.sent(), (QStringList{"F14100000", "D2"}));
+    EXPECT_EQ(rig.sent(), (QStringList{"F14100000", "D2", "I"}));
+    EXPECT_EQ(rig.status.frequency_digits, "14100000") << "the state follows at once";
     EXPECT_EQ(rig.display.text(Field::StationCall), "") << "each tuning update empties them";
     EXPECT_EQ(
         rig.log.lines()
@@ -83,7 +84,7 @@ TEST(TrackingSession, TrackOnTunesTrackOffOnlyShows) {
     rig.session.track_on(); // the open listener is used again
     feeder.write("SNZ DN9655000 DMAM\n");
     ASSERT_TRUE(wait_until([&] { return rig.session.labels().name == "Z"; }, 3000));
-    EXPECT_EQ(rig.sent(), (QStringList{"F09655000", "D4"}));
+    EXPECT_EQ(rig.sent(), (QStringList{"F09655000", "D4", "I"}));
 
     feeder.disconnectFromHost();
     ASSERT_TRUE(
