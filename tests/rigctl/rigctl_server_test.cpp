@@ -166,6 +166,22 @@ TEST(RigctlServer, RefusalsAndErrorsAreAnswered) {
     EXPECT_TRUE(rig.received.isEmpty()) << rig.received.join(' ').toStdString();
 }
 
+// While the receiver is away every question about it and every setting is
+// answered RIG_EIO and nothing is sent; it answers again when it is back.
+TEST(RigctlServer, ALostReceiverIsSaid) {
+    ServerRig rig;
+    ServerRig::Client c(rig.server.port());
+    rig.link.set_online(false);
+    for (const char* ask : {"F 6000000\n", "M USB 0\n", "f\n", "m\n", "l STRENGTH\n", "V VFOA\n"}) {
+        EXPECT_EQ(c.ask(ask), "RPRT -6\n") << ask;
+    }
+    EXPECT_EQ(c.ask("\\get_powerstat\n"), "0\n");
+    run_events_for(20);
+    EXPECT_TRUE(rig.received.isEmpty()) << rig.received.join(' ').toStdString();
+    rig.link.set_online(true);
+    EXPECT_EQ(c.ask("f\n"), "14100000\n");
+}
+
 // Four clients at once; a fifth waits, connected, for a place. A client
 // that sends bytes no command holds, or a megabyte without a newline, is
 // dropped; the others are served on and the fifth takes the place.

@@ -40,4 +40,30 @@ TEST(TrackingLink, OneFeederItsLinesAndItsGoing) {
     EXPECT_EQ(feeder, (QList<bool>{true, false}));
 }
 
+// A feeder that went silent does not hold the only place: the next
+// tracking program takes it over, and its lines are the ones taken.
+TEST(TrackingLink, ASilentFeederGivesItsPlaceUp) {
+    TrackingLink link;
+    link.set_idle_ms(300);
+    QString error;
+    ASSERT_TRUE(link.listen(0, &error)) << error.toStdString();
+    QStringList updates;
+    QObject::connect(&link, &TrackingLink::update, [&](const QString& l) { updates.append(l); });
+
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, link.port());
+    ASSERT_TRUE(idle.waitForConnected(3000));
+    ASSERT_TRUE(wait_until([&] { return link.feeder_connected(); }, 3000));
+    run_events_for(400);
+
+    QTcpSocket next;
+    next.connectToHost(QHostAddress::LocalHost, link.port());
+    ASSERT_TRUE(next.waitForConnected(3000));
+    ASSERT_TRUE(
+        wait_until([&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    next.write("SNX DN7000000\n");
+    ASSERT_TRUE(wait_until([&] { return updates == QStringList{"SNX DN7000000"}; }, 3000));
+    EXPECT_EQ(next.state(), QAbstractSocket::ConnectedState);
+}
+
 } // namespace

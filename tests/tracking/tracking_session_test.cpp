@@ -92,6 +92,39 @@ TEST(TrackingSession, TrackOnTunesTrackOffOnlyShows) {
     EXPECT_TRUE(rig.session.tracking_on()) << "on until Track OFF";
 }
 
+// A feeder that floods: its updates replace each other, so at most one
+// tune of tracking waits for the receiver at any time; Track OFF takes
+// back what waits, and nothing of tracking is sent after it.
+TEST(TrackingSession, AFloodKeepsOneTuneQueued) {
+    TrackingRig rig;
+    rig.link.set_pacing_ms(20);
+    rig.session.track_on();
+    QTcpSocket feeder;
+    ASSERT_TRUE(rig.feed(feeder));
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i) {
+        flood += "SNF DN" + QByteArray::number(7000000 + i * 10) + " DMUSB\n";
+    }
+    int longest = 0;
+    QObject::connect(&rig.session, &TrackingSession::changed,
+                     [&] { longest = std::max(longest, int(rig.link.queued_commands().size())); });
+    feeder.write(flood);
+    ASSERT_TRUE(wait_until([&] { return rig.session.labels().downlink == "7049990 Hz"; }, 5000));
+    EXPECT_LE(longest, 3) << "F, D and I of one tune";
+    EXPECT_TRUE(rig.session.tune_queued());
+    rig.session.track_off();
+    EXPECT_TRUE(rig.link.queued_commands().isEmpty());
+    EXPECT_FALSE(rig.session.tune_queued());
+    rig.channel.writes.clear();
+    run_events_for(200);
+    EXPECT_EQ(rig.channel.lines(), QStringList{}) << "nothing of tracking after Track OFF";
+    // Updates after Track OFF only show; Track ON again tunes the next one.
+    rig.session.track_on();
+    feeder.write("SNF DN9655000 DMAM\n");
+    ASSERT_TRUE(wait_until([&] { return rig.session.labels().downlink == "9655000 Hz"; }, 3000));
+    EXPECT_EQ(rig.sent(), (QStringList{"F09655000", "D4", "I"}));
+}
+
 // A port already taken: tracking stays off and the page says why.
 TEST(TrackingSession, PortTakenLeavesTrackingOff) {
     QTcpServer squatter;
