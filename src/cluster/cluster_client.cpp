@@ -20,6 +20,7 @@ ClusterClient::ClusterClient(QObject* parent) : QObject(parent) {
         logging_in_ = true;
         login_sent_ = false;
         discarding_ = false;
+        ttype_answered_ = false;
         tail_.clear();
         emit connected();
     });
@@ -36,6 +37,12 @@ ClusterClient::ClusterClient(QObject* parent) : QObject(parent) {
         const QByteArray bytes = socket_.readAll();
         if (telnet_) {
             telnet_recv(telnet_, bytes.constData(), std::size_t(bytes.size()));
+        }
+        if (socket_.bytesToWrite() > max_unsent) {
+            // It sends and does not read: what we owe it would grow without end.
+            socket_.abort();
+            emit line_received(QStringLiteral("The node stopped reading: disconnected"),
+                               cluster_text::Kind::Other);
         }
     });
 }
@@ -67,8 +74,14 @@ void ClusterClient::on_telnet(telnet_t* telnet, telnet_event_t* event, void* sel
     case TELNET_EV_SEND:
         client->socket_.write(event->data.buffer, qint64(event->data.size));
         break;
+    case TELNET_EV_DO:
+        if (event->neg.telopt == TELNET_TELOPT_TTYPE) {
+            client->ttype_answered_ = false; // the option is on anew: one answer is due
+        }
+        break;
     case TELNET_EV_TTYPE:
-        if (event->ttype.cmd == TELNET_TTYPE_SEND) {
+        if (event->ttype.cmd == TELNET_TTYPE_SEND && !client->ttype_answered_) {
+            client->ttype_answered_ = true;
             telnet_ttype_is(telnet, "dumb");
         }
         break;

@@ -17,12 +17,15 @@ union telnet_event_t;
 // in answer to the node's prompts while logging in (until the first line
 // after the login that is neither a prompt nor empty); an unterminated
 // prompt is answered at once. A line longer than 64 KB is shown cut and the
-// rest of it dropped.
+// rest of it dropped. A request for the terminal type is answered once each
+// time the option is turned on; a node that leaves max_unsent bytes of ours
+// unread is dropped, and the pane says so.
 class ClusterClient : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype max_tail = 64 * 1024; // bytes of a line without its end
     static constexpr int quit_wait_ms = 500;
+    static constexpr qint64 max_unsent = 1024 * 1024;
 
     struct Account {
         QString login;
@@ -62,5 +65,6 @@ private:
     QByteArray tail_;
     bool logging_in_ = false;
     bool login_sent_ = false;
-    bool discarding_ = false; // the rest of an overlong line is dropped
+    bool discarding_ = false;     // the rest of an overlong line is dropped
+    bool ttype_answered_ = false; // since the node last asked for the option
 };

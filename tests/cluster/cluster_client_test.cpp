@@ -107,6 +107,48 @@ TEST(ClusterClient, EndlessNegotiationAndAHalfLine) {
     EXPECT_TRUE(rig.spots.isEmpty()) << "half a spot line is not a spot";
 }
 
+// A node that asks for the terminal type over and over is answered once
+// per time it turns the option on.
+TEST(ClusterClient, TheTerminalTypeIsToldOncePerAsking) {
+    ClientRig rig;
+    const QByteArray ask = QByteArray() + IAC + SB + TTYPE + SEND + IAC + SE;
+    const QByteArray told = QByteArray() + IAC + SB + TTYPE + IS + "dumb" + IAC + SE;
+    rig.node.say(QByteArray() + IAC + DO + TTYPE + ask.repeated(20000) + "one\r\n");
+    ASSERT_TRUE(wait_until([&] { return !rig.lines.isEmpty(); }, 5000));
+    run_events_for(50);
+    EXPECT_EQ(rig.node.got.count(told), 1);
+    constexpr char DONT = char(254);
+    rig.node.say(QByteArray() + IAC + DONT + TTYPE + IAC + DO + TTYPE + ask.repeated(100) +
+                 "two\r\n");
+    ASSERT_TRUE(wait_until([&] { return rig.lines.size() == 2; }, 5000));
+    run_events_for(50);
+    EXPECT_EQ(rig.node.got.count(told), 2) << "turned on anew, asked anew";
+}
+
+// A node that keeps the client answering and never reads: dropped once a
+// megabyte of answers waits for it, and the pane says why.
+TEST(ClusterClient, ANodeThatNeverReadsIsDropped) {
+    ClientRig rig;
+    QObject::disconnect(rig.node.peer, &QTcpSocket::readyRead, nullptr, nullptr);
+    rig.node.peer->setReadBufferSize(1);
+    constexpr char DONT = char(254);
+    // Each turn of the option on and off is a change the client answers.
+    const QByteArray toggles =
+        (QByteArray() + IAC + DO + TTYPE + IAC + DONT + TTYPE).repeated(8192);
+    bool dropped = false;
+    for (int round = 0; round < 2000 && !dropped; ++round) {
+        if (rig.node.peer->bytesToWrite() < 4 * toggles.size()) {
+            rig.node.peer->write(toggles);
+        }
+        run_events_for(5);
+        dropped = !rig.client.is_connected();
+        ASSERT_FALSE(rig.client.is_connected() && rig.lines.size() > 1);
+    }
+    ASSERT_TRUE(dropped);
+    ASSERT_FALSE(rig.lines.isEmpty());
+    EXPECT_EQ(rig.lines.last().first, "The node stopped reading: disconnected");
+}
+
 // Disconnect sends "QUIT" and closes half a second later, without waiting.
 TEST(ClusterClient, QuitThenClose) {
     ClientRig rig;

@@ -22,10 +22,20 @@ TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
         {"535", "", {}},
         {"535", "abc", {}},
         {"535", "999999.0", {}}, // nine digits of Hz
+        // Outside what the receiver tunes: nothing at all, not even H1.
+        {"535", "50110.0", {}},
+        {"525", "50110.0", {}},
+        {"535", "30000.1", {}},
+        {"535", "99999.99", {}},
+        {"535", "0.001", {}},
+        {"525", "89.99", {}},
+        {"535", "30000.0", {"D2", "B1", "F30000000", "I"}},
+        {"525", "90.0", {"D3", "B1", "F00009000"}},
     };
     for (const auto& c : cases) {
         ReceiverRig rig(c.model);
         rig.status.channel_mode = true;
+        rig.status.remote = !c.sent.isEmpty(); // a refused spot does not even take control
         tune_from_spot(PanelContext{rig.status, rig.options, rig.link, rig.display, rig.commands,
                                     rig.smeter, rig.prompt, rig.log},
                        c.spot);
