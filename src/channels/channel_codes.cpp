@@ -62,18 +62,14 @@ int agc_digit(const QString& text) {
     return command_set::agc_code(text).value_or(0);
 }
 
-std::optional<QString> frequency_digits(double khz, bool nrd525) {
-    if (!std::isfinite(khz) || khz < 0) {
+std::optional<QString> frequency_digits(double khz, const ReceiverOptions& options) {
+    if (!std::isfinite(khz) || khz <= 0 || khz > 1e7) {
         return std::nullopt;
     }
     // The table's three decimals, as the list shows them; the 525 keeps two.
-    const qint64 hz = std::llround(khz * 1000);
-    const qint64 units = nrd525 ? hz / 10 : hz;
-    const QString digits = QString::number(units);
-    if (digits.size() > 8) {
-        return std::nullopt;
-    }
-    return digits.rightJustified(8, u'0');
+    const qint64 units = std::llround(khz * 1000) / command_set::hz_per_unit(options);
+    const auto command = command_set::tune_command(units, options);
+    return command ? std::optional<QString>(command->mid(1)) : std::nullopt;
 }
 
 std::optional<StoreCommand> store_command(const Channel& c, const ReceiverOptions& options) {
@@ -82,7 +78,7 @@ std::optional<StoreCommand> store_command(const Channel& c, const ReceiverOption
         return std::nullopt;
     }
     const auto digits = c.empty ? std::optional<QString>(QStringLiteral("01000000"))
-                                : frequency_digits(c.khz, nrd525);
+                                : frequency_digits(c.khz, options);
     if (!digits) {
         return std::nullopt;
     }

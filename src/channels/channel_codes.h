@@ -36,16 +36,15 @@ int attenuator_digit(const QString& text);
 int agc_digit(const QString& text);
 
 // The eight frequency digits of a store command: 10 Hz units on the NRD-525,
-// Hz on the NRD-535. Nothing for a frequency that is negative or needs more
-// than eight digits (cut, it would store another frequency).
-std::optional<QString> frequency_digits(double khz, bool nrd525);
+// Hz on the NRD-535. Nothing for a frequency the receiver does not tune.
+std::optional<QString> frequency_digits(double khz, const ReceiverOptions& options);
 
 // The store command of one channel: "K" and the dump fields on the NRD-535;
 // on the NRD-525 the recall, then (after the pause the caller puts between
 // them) the settings, the frequency and "E1". An empty channel goes to the
 // NRD-525 as 10 MHz, the receiver's own empty memory; the NRD-535 has no
-// store for it (nothing then). Nothing either for a frequency that needs
-// more than eight digits.
+// store for it (nothing then). Nothing either for a frequency the receiver
+// does not tune.
 struct StoreCommand {
     QString recall;    // NRD-525 only
     QStringList store; // after the recall's pause

@@ -4,6 +4,7 @@
 #include "common/prompt.h"
 #include "panel/monitor_output.h"
 #include "receiver/answer_dispatcher.h"
+#include "receiver/command_set.h"
 #include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
@@ -281,8 +282,12 @@ void ChannelTransfer::write_all() {
         if (refused.isEmpty()) {
             end({}, {});
         } else {
+            const command_set::TuningRange range = command_set::tuning_range(c_.options);
             end(QStringLiteral("Channels not written: %1").arg(refused.join(u' ')),
-                QStringLiteral("Their frequency needs more than the receiver's eight digits."));
+                QStringLiteral("Their frequency is not between %1 and %2 kHz, what the receiver "
+                               "tunes.")
+                    .arg(QString::number(range.lowest_hz / 1000.0),
+                         QString::number(range.highest_hz / 1000.0, 'f', 0)));
         }
     });
 }

@@ -62,6 +62,8 @@ public:
     bool running() const { return job_ != Job::None; }
     // Says so, and true, while a transfer runs: nothing else may write the
     // channels then.
+    // The receiver the channels are for: its range decides what they may hold.
+    const ReceiverOptions& options() const { return c_.options; }
     bool refuse_while_running();
     const Timings& timings() const { return timings_; }
     void set_timings(const Timings& timings);

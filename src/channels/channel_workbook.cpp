@@ -1,6 +1,7 @@
 #include "channels/channel_workbook.h"
 
 #include "channels/channel_table.h"
+#include "receiver/command_set.h"
 #include "workbook/xls_reader.h"
 #include "workbook/xls_writer.h"
 
@@ -41,7 +42,9 @@ bool export_channels(QSqlDatabase db, const QString& path, QString* error) {
     return write_xls(path, {sheet}, error);
 }
 
-bool import_channels(QSqlDatabase db, const QString& path, QString* error) {
+bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions& options,
+                     QString* error, QString* note) {
+    note->clear();
     const auto chosen = [](const QStringList& names) -> QList<int> {
         for (int i = 0; i < names.size(); ++i) {
             if (names[i].compare(kSheetName, Qt::CaseInsensitive) == 0) {
@@ -76,11 +79,21 @@ bool import_channels(QSqlDatabase db, const QString& path, QString* error) {
         const QString frequency = cell(1).trimmed();
         bool ok = true;
         const double khz = frequency.isEmpty() ? 0 : frequency.toDouble(&ok);
-        if (!ok || !std::isfinite(khz) || khz < 0) {
+        if (!ok || !std::isfinite(khz)) {
             *error = QStringLiteral("Row %1 of the sheet \"%2\": the frequency \"%3\" is not a "
                                     "number of kHz. Nothing was imported.")
                          .arg(row + 1)
                          .arg(sheet.name, frequency);
+            return false;
+        }
+        if (!frequency.isEmpty() && !channel_codes::frequency_digits(khz, options)) {
+            const command_set::TuningRange range = command_set::tuning_range(options);
+            *error = QStringLiteral("Row %1 of the sheet \"%2\": the frequency \"%3\" is not "
+                                    "between %4 and %5 kHz, what the receiver tunes. Nothing was "
+                                    "imported.")
+                         .arg(row + 1)
+                         .arg(sheet.name, frequency, QString::number(range.lowest_hz / 1000.0),
+                              QString::number(range.highest_hz / 1000.0, 'f', 0));
             return false;
         }
         c.empty = frequency.isEmpty();
@@ -94,6 +107,15 @@ bool import_channels(QSqlDatabase db, const QString& path, QString* error) {
         c.bandwidth = cell(8);
         c.attenuator = cell(9);
         c.agc = cell(10);
+    }
+    const qsizetype last = sheet.rows.size(); // the header is row 1
+    if (last > channels.size() + 1) {
+        *note = QStringLiteral("Rows %1 to %2 of the sheet \"%3\" were left out: the receiver "
+                               "has %4 channels.")
+                    .arg(channels.size() + 2)
+                    .arg(last)
+                    .arg(sheet.name)
+                    .arg(channels.size());
     }
     return channel_table::write(db, channels, error);
 }

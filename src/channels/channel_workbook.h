@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct ReceiverOptions;
+
 // The channel table as a workbook: one sheet "channels", a header row and
 // the channels 1..199 in their order, every cell a text (the frequency as a
 // plain number of kHz, 9420 or 9420.5).
@@ -16,8 +18,10 @@ bool export_channels(QSqlDatabase db, const QString& path, QString* error);
 // 1, whatever its ID column says; channels beyond the sheet's last row are
 // emptied. The whole sheet is checked first and written in one transaction:
 // a workbook without the sheet, with fewer than the eleven columns or with a
-// frequency that is not a number changes nothing, and *error names what and
-// where.
-bool import_channels(QSqlDatabase db, const QString& path, QString* error);
+// frequency that is not a number the receiver tunes changes nothing, and
+// *error names what and where. Rows beyond the 199 channels are left out,
+// and *note says so (empty when nothing was left out).
+bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions& options,
+                     QString* error, QString* note);
 
 } // namespace channel_workbook

@@ -189,8 +189,12 @@ NumberKind kind_of_format(int index, const QHash<int, QString>& formats) {
 }
 
 QString number_text(double v, NumberKind kind, bool date_1904) {
-    if (!std::isfinite(v)) {
-        return {};
+    // Not a number, and not an empty cell either: whoever reads it refuses it.
+    if (std::isnan(v)) {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(v)) {
+        return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
     }
     if (kind == NumberKind::Plain || v < 0 || v > 2958466.0) {
         return QString::number(v, 'f', QLocale::FloatingPointShortest);

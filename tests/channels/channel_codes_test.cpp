@@ -1,6 +1,7 @@
 #include "channels/channel_codes.h"
 #include "receiver/receiver_options.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,21 +67,28 @@ TEST(ChannelCodes, SettingDigitsOfTheStoreCommands) {
     }
 }
 
+// The store command's digits, only for what the receiver tunes.
 TEST(ChannelCodes, FrequencyDigitsPerModel) {
+    ReceiverOptions r525, r535;
+    r525.model = "525";
+    r535.model = "535";
     const struct {
         double khz;
         const char* nrd525;
         const char* nrd535;
     } cases[] = {
-        {9420, "00942000", "09420000"},   {10, "00001000", "00010000"},
+        {9420, "00942000", "09420000"},   {90, "00009000", nullptr},
         {7205.5, "00720550", "07205500"}, {7205.123, "00720512", "07205123"},
-        {0, "00000000", "00000000"},      {99999.999, "09999999", "99999999"},
-        {100000, "10000000", nullptr}, // nine digits in Hz
+        {100, "00010000", "00100000"},    {30000, "03000000", "30000000"},
+        {30000.001, "03000000", nullptr}, // the 525 keeps two decimals    {99999999, nullptr,
+                                          // nullptr},
+        {123456789, nullptr, nullptr},    {0, nullptr, nullptr},
         {-5, nullptr, nullptr},           {1e308, nullptr, nullptr},
+        {std::nan(""), nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        const auto a = cc::frequency_digits(c.khz, true);
-        const auto b = cc::frequency_digits(c.khz, false);
+        const auto a = cc::frequency_digits(c.khz, r525);
+        const auto b = cc::frequency_digits(c.khz, r535);
         EXPECT_EQ(a.value_or("none"), c.nrd525 ? QString(c.nrd525) : QString("none")) << c.khz;
         EXPECT_EQ(b.value_or("none"), c.nrd535 ? QString(c.nrd535) : QString("none")) << c.khz;
     }

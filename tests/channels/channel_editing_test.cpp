@@ -78,7 +78,7 @@ TEST(ChannelEditor, FillsFromTheReceiverAndFromAList) {
     EditRig rig;
     rig.options.ext_bw = true;
     using Field = ReceiverDisplay::Field;
-    rig.display.set_text(Field::Frequency, "  9.550");
+    rig.display.set_text(Field::Frequency, " 9550.000");
     rig.display.set_text(Field::Mode, "ECSU");
     rig.display.set_text(Field::Bandwidth, "EXT");
     rig.display.set_text(Field::Agc, "FAST");
@@ -86,7 +86,7 @@ TEST(ChannelEditor, FillsFromTheReceiverAndFromAList) {
     rig.display.set_text(Field::StationName, "Time signal");
     ChannelEditor e = rig.editor(ChannelEditor::Kind::Store);
     e.fill_from_receiver();
-    EXPECT_EQ(e.fields.frequency, "9.550");
+    EXPECT_EQ(e.fields.frequency, "9550.000");
     EXPECT_EQ(e.fields.mode, "E-USB");
     EXPECT_EQ(e.fields.bandwidth, "EXT");
     EXPECT_EQ(e.fields.agc, "FAST");
@@ -95,7 +95,7 @@ TEST(ChannelEditor, FillsFromTheReceiverAndFromAList) {
     e.channel = 3;
     ASSERT_TRUE(e.save());
     ASSERT_TRUE(rig.drain());
-    EXPECT_EQ(rig.channel.lines(), QStringList{"K003047000095501"}) << "EXT is 4 with ExtBWFilter";
+    EXPECT_EQ(rig.channel.lines(), QStringList{"K003047095500001"}) << "EXT is 4 with ExtBWFilter";
 
     rig.add({6000, "Radio Havana", "LSB", "NARR", "OFF", "ON", "RHC"});
     rig.reopen();
@@ -170,7 +170,10 @@ TEST(ChannelWorkbook, ExportReadsBackAndImportGoesByPosition) {
     EXPECT_EQ(read->at(2)[1], "14500");
 
     const QVector<channel_codes::Channel> before = channel_table::load(rig.database.station());
-    ASSERT_TRUE(channel_workbook::import_channels(rig.database.station(), file, &error)) << error;
+    QString note;
+    ASSERT_TRUE(
+        channel_workbook::import_channels(rig.database.station(), file, rig.options, &error, &note))
+        << error;
     const QVector<channel_codes::Channel> after = channel_table::load(rig.database.station());
     for (int i = 0; i < 199; ++i) {
         EXPECT_EQ(channel_table::frequency_text(after[i]),
@@ -189,11 +192,27 @@ TEST(ChannelWorkbook, ExportReadsBackAndImportGoesByPosition) {
                              {"7", "6000", "Havana", "", "", "", "", "AM", "WIDE", "OFF", "SLOW"},
                              {"3", "5000", "WWV"}}}},
                           &error));
-    ASSERT_TRUE(channel_workbook::import_channels(rig.database.station(), file, &error)) << error;
+    ASSERT_TRUE(
+        channel_workbook::import_channels(rig.database.station(), file, rig.options, &error, &note))
+        << error;
     EXPECT_EQ(rig.stored(1).station, "Havana");
     EXPECT_EQ(rig.stored(2).station, "WWV");
     EXPECT_DOUBLE_EQ(rig.stored(2).khz, 5000);
     EXPECT_TRUE(rig.stored(3).empty);
+    EXPECT_EQ(note, "");
+
+    // 250 rows for 199 channels: the first 199 are taken, the rest said.
+    TextSheet many{"channels", {header}};
+    for (int i = 1; i <= 250; ++i) {
+        many.rows.append({QString::number(i), QString::number(5000 + i)});
+    }
+    ASSERT_TRUE(write_xls(file, {many}, &error));
+    ASSERT_TRUE(
+        channel_workbook::import_channels(rig.database.station(), file, rig.options, &error, &note))
+        << error;
+    EXPECT_DOUBLE_EQ(rig.stored(199).khz, 5199);
+    EXPECT_EQ(note, "Rows 201 to 251 of the sheet \"channels\" were left out: the receiver has 199 "
+                    "channels.");
 }
 
 // A workbook the import cannot take changes nothing and says why.
@@ -211,6 +230,13 @@ TEST(ChannelWorkbook, ABadWorkbookChangesNothing) {
          {"channels", {header, {"1", "9420"}, {"2", "9.4 MHz"}}},
          "Row 3 of the sheet \"channels\": the frequency \"9.4 MHz\""},
         {"no number", {"channels", {header, {"1", "inf"}}}, "Row 2"},
+        {"beyond the receiver",
+         {"channels", {header, {"1", "9420"}, {"2", "30000.001"}}},
+         "Row 3 of the sheet \"channels\": the frequency \"30000.001\" is not between 100 and "
+         "30000 kHz"},
+        {"far beyond", {"channels", {header, {"1", "1e308"}}}, "Row 2"},
+        {"nine digits", {"channels", {header, {"1", "123456789"}}}, "Row 2"},
+        {"below", {"channels", {header, {"1", "99.999"}}}, "Row 2"},
     };
     for (const auto& c : cases) {
         EditRig rig;
@@ -218,10 +244,12 @@ TEST(ChannelWorkbook, ABadWorkbookChangesNothing) {
         one.empty = false;
         one.khz = 7205;
         QString error;
+        QString note;
         ASSERT_TRUE(channel_table::write(rig.database.station(), {one}, &error));
         const QString file = rig.path("bad.xls");
         ASSERT_TRUE(write_xls(file, {c.sheet}, &error)) << error;
-        EXPECT_FALSE(channel_workbook::import_channels(rig.database.station(), file, &error))
+        EXPECT_FALSE(channel_workbook::import_channels(rig.database.station(), file, rig.options,
+                                                       &error, &note))
             << c.what;
         EXPECT_TRUE(error.contains(c.said)) << c.what << ": " << error.toStdString();
         EXPECT_DOUBLE_EQ(rig.stored(1).khz, 7205) << c.what;

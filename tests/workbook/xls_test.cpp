@@ -170,6 +170,7 @@ TEST(XlsWorkbook, ReadsWhatOtherProgramsWrite) {
                 "s.write(1, 6, 0.9375, t); s.write(1, 7, 0.25, t)\n"
                 "s.write(2, 0, 9955); s.write(2, 1, 'x' * 9000); s.write(2, 2, True)\n"
                 "s.write(2, 3, 46367, d); s.write(2, 4, 153.25); s.write(2, 5, -12)\n"
+                "s.write(2, 6, float('nan')); s.write(2, 7, float('-inf'))\n"
                 "for r in range(3, 3003): s.write(r, 1, 'station %d' % r)\n"
                 "b.save(sys.argv[1])\n",
                 xlwt_file});
@@ -184,11 +185,13 @@ TEST(XlsWorkbook, ReadsWhatOtherProgramsWrite) {
     ASSERT_EQ(read->rows.size(), 3003);
     EXPECT_EQ(read->rows[1],
               (QStringList{"7205.5", "Rádio Clube do Pará", "", "", "", "", "22:30", "06:00"}));
-    ASSERT_EQ(read->rows[2].size(), 6); // a row ends at its last cell
+    ASSERT_EQ(read->rows[2].size(), 8); // a row ends at its last cell
     EXPECT_EQ(read->rows[2][1].size(), 9000);
     EXPECT_EQ(read->rows[2][1].count(u'x'), 9000);
     read->rows[2][1].clear();
-    EXPECT_EQ(read->rows[2], (QStringList{"9955", "", "1", "2026-12-11", "153.25", "-12"}));
+    // Numbers that are none are not empty cells either.
+    EXPECT_EQ(read->rows[2],
+              (QStringList{"9955", "", "1", "2026-12-11", "153.25", "-12", "NaN", "-Inf"}));
     EXPECT_EQ(read->rows[3002][1], "station 3002");
 
     const QString ssconvert = QStandardPaths::findExecutable("ssconvert");

@@ -155,11 +155,15 @@ void ChannelsPage::import_workbook() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool read = channel_workbook::import_channels(lists_.database().station(), path, &error);
+    QString note;
+    const bool read = channel_workbook::import_channels(lists_.database().station(), path,
+                                                        transfer_.options(), &error, &note);
     lists_.reopen(ListLayout::Id::Channels);
     QApplication::restoreOverrideCursor();
     if (!read) {
         prompt_.task(message(PromptIcon::Error, QStringLiteral("Channels not imported"), error));
+    } else if (!note.isEmpty()) {
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("Channels imported"), note));
     }
     show_channel(1);
 }
