@@ -239,9 +239,14 @@ void AudioControl::tick() {
             message_ = QStringLiteral("Finished playing back");
         }
     } else {
-        message_ = QStringLiteral("Stopped playing back");
+        // Nothing runs: a playback that was going has stopped; anything else
+        // keeps its own words (why a file would not play, above all).
+        if (playing_) {
+            message_ = QStringLiteral("Stopped playing back");
+            stop_playback();
+        }
         level_ = 0;
-        stop_playback();
+        timer_.stop();
     }
     emit changed();
 }

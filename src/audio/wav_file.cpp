@@ -2,14 +2,22 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 QString sf_error_text(SNDFILE* file) {
     return QString::fromLocal8Bit(sf_strerror(file));
+}
+
+QString errno_text(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
@@ -23,14 +31,19 @@ bool WavWriter::open(const QString& path, int sample_rate, QString* error) {
     info.samplerate = sample_rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    // Never over a file that is there: the name was chosen as a free one.
-    if (QFile::exists(path)) {
-        *error = QStringLiteral("%1 exists already").arg(path);
+    // A new file or nothing: never over a file that is there, never through
+    // a symbolic link to somewhere else.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int why = errno;
+        *error = why == EEXIST ? QStringLiteral("%1 exists already").arg(path) : errno_text(why);
         return false;
     }
-    file_ = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!file_) {
         *error = sf_error_text(nullptr);
+        QFile::remove(path);
         return false;
     }
     sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
@@ -62,8 +75,23 @@ WavReader::~WavReader() {
 
 bool WavReader::open(const QString& path, QString* error) {
     close();
+    // Opened without waiting, and read only when it is a plain file: a FIFO
+    // would hold the whole program until somebody wrote into it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno_text(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder, not a sound file")
+                                     : QStringLiteral("it is not a file but a FIFO or a device");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SF_INFO info{};
-    file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    file_ = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file_) {
         *error = sf_error_text(nullptr);
         return false;

@@ -152,6 +152,9 @@ TEST(AudioControl, TheRefreshShowsLevelsSizesAndProgress) {
     EXPECT_EQ(rig.control.message(), "b.WAV cannot be played: File contains data in an unknown "
                                      "format.");
     EXPECT_EQ(rig.control.buttons(), B{});
+    rig.control.tick(); // the refresh does not put another word over the reason
+    EXPECT_EQ(rig.control.message(), "b.WAV cannot be played: File contains data in an unknown "
+                                     "format.");
 }
 
 TEST(AudioControl, DeleteAndRenameAskFirst) {

@@ -1,11 +1,15 @@
+#include "audio/recording_name.h"
 #include "audio/squelch.h"
 #include "audio/wav_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -65,6 +69,42 @@ TEST(WavFile, RecordingsAreEightBitMonoAndCompleteAsTheyGo) {
 
     WavWriter again;
     EXPECT_FALSE(again.open(path, 11025, &error)) << "never over an existing file";
+}
+
+// A recording never goes through a symbolic link, even one to nothing: the
+// next free name is taken and the link's target is never made.
+TEST(WavFile, RecordingsStayInsideTheirFolder) {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QDateTime at(QDate(2026, 12, 13), QTime(21, 5));
+    const QString target = elsewhere.filePath("planted.wav");
+    ASSERT_TRUE(QFile::link(target, dir.filePath("Rec_2026-12-13_2105.wav")));
+    const QString name = recording_name(dir.path(), at);
+    EXPECT_EQ(name, "Rec_2026-12-13_2105_1.wav");
+    WavWriter writer;
+    QString error;
+    ASSERT_TRUE(writer.open(dir.filePath(name), 11025, &error)) << error.toStdString();
+    writer.close();
+    // Even when asked to write at the link itself.
+    EXPECT_FALSE(writer.open(dir.filePath("Rec_2026-12-13_2105.wav"), 11025, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written outside the folder";
+}
+
+// Only a plain file plays: a FIFO (no writer will ever come) and a folder
+// are refused at once with the reason.
+TEST(WavFile, OnlyPlainFilesPlay) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.wav");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("link.wav")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
+    WavReader reader;
+    QString error;
+    EXPECT_FALSE(reader.open(dir.filePath("link.wav"), &error));
+    EXPECT_EQ(error, "it is not a file but a FIFO or a device");
+    EXPECT_FALSE(reader.open(dir.filePath("folder.wav"), &error));
+    EXPECT_EQ(error, "it is a folder, not a sound file");
 }
 
 // Files that are not what they say, or odd: refused with a reason or read
