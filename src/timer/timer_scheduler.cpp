@@ -7,6 +7,7 @@
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/traffic_log.h"
 #include "receiver/smeter.h"
 #include "stations/list_model.h"
 #include "stations/station_lists.h"
@@ -26,13 +27,33 @@ void TimerScheduler::set_periods(int start_ms, int stop_ms, int first_ms) {
     stop_watch_.setInterval(stop_ms);
 }
 
+namespace {
+
+int minutes_of(int hhmm) {
+    return hhmm / 100 * 60 + hhmm % 100;
+}
+
+// The first time the day's minute hhmm comes after that minute.
+qint64 next_occurrence(qint64 after, int hhmm) {
+    qint64 k = after - after % 1440 + minutes_of(hhmm);
+    return k <= after ? k + 1440 : k;
+}
+
+} // namespace
+
 int TimerScheduler::now() const {
     const QTime t = clock_.now_local().time();
     return t.hour() * 100 + t.minute();
 }
 
+qint64 TimerScheduler::now_minute() const {
+    const QDateTime t = clock_.now_local();
+    return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+}
+
 QString TimerScheduler::run() {
     lists_.reopen(ListLayout::Id::Timer);
+    skipped_.clear();
     const QString skipped = find_next_event();
     state_ = State::Waiting;
     timer_text_ = QStringLiteral("Timer Wait");
@@ -63,6 +84,7 @@ QString TimerScheduler::find_next_event() {
     event_row_ = found.row;
     next_start_ = found.start;
     next_stop_ = found.stop;
+    start_due_ = next_occurrence(now_minute(), next_start_);
     if (found.row >= 0) {
         const auto text = [&](const char* column) {
             return list.text(found.row, QLatin1String(column));
@@ -99,16 +121,40 @@ void TimerScheduler::start_tick() {
         emit changed();
         return;
     }
+    const qint64 now = now_minute();
+    if (now + 1440 < start_due_) {
+        find_next_event(); // the clock went back a day or more: await it anew
+    }
+    if (now >= start_due_) {
+        const qint64 late = now - start_due_;
+        const int length = (minutes_of(next_stop_) - minutes_of(next_start_) + 1440) % 1440;
+        if (late <= length) {
+            stop_due_ = start_due_ + length;
+            start_event();
+            return;
+        }
+        skipped_ = QStringLiteral("skipped %1 (%2): its time passed while the clock was not "
+                                  "looked at")
+                       .arg(timer_search::hhmm_text(next_start_), next_.station);
+        c_.log.info(QStringLiteral("INFO > Timer: ") + skipped_);
+        find_next_event();
+        if (event_row_ < 0) {
+            event_text_ = QStringLiteral("No timed event");
+            emit changed();
+            return;
+        }
+    }
     event_text_ = QStringLiteral("Next event at %1  ( %2  @  %3 KHz    %4 )")
                       .arg(timer_search::hhmm_text(next_start_), next_.station, next_.frequency,
                            relay_and_radio(next_));
-    emit changed();
-    if (now() == next_start_) {
-        start_event();
+    if (!skipped_.isEmpty()) {
+        event_text_ += QStringLiteral("  -  ") + skipped_;
     }
+    emit changed();
 }
 
 void TimerScheduler::start_event() {
+    skipped_.clear();
     stop_watch_.start();
     start_watch_.stop();
     state_ = State::Executing;
@@ -183,7 +229,7 @@ void TimerScheduler::tune(const Event& e) {
 }
 
 void TimerScheduler::stop_tick() {
-    if (now() != next_stop_) {
+    if (now_minute() < stop_due_) {
         return;
     }
     state_ = State::Waiting;

@@ -18,6 +18,11 @@ class StationLists;
 // every 2 s while waiting, the stop watcher every 5 s while an event runs;
 // exactly one of them runs while the scheduler does. Every command goes
 // through the paced link, so nothing here waits in a loop of its own.
+//
+// A start or stop is due from its minute on, not at that minute only: a
+// clock that jumps (a suspended laptop, a step of the time service, a summer
+// time that skips an hour) does not leave an event running for a day. A
+// start passed by more than the event's length is skipped, and said.
 class TimerScheduler : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +87,9 @@ private:
     };
 
     int now() const;
+    // Local wall-clock minutes counted from a fixed day: where the clock is,
+    // and where the minutes of the table fall after it.
+    qint64 now_minute() const;
     QString find_next_event();
     void start_tick();
     void stop_tick();
@@ -105,5 +113,8 @@ private:
     int event_row_ = -1;
     int next_start_ = 0;
     int next_stop_ = 0;
+    qint64 start_due_ = 0; // the awaited start, in now_minute()'s count
+    qint64 stop_due_ = 0;  // the running event's stop
+    QString skipped_;      // an event whose time passed unseen, said until the next starts
     Event next_;
 };

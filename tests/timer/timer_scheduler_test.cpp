@@ -23,10 +23,15 @@ struct SchedulerRig : StationFixture {
         }
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
-    // The clock at that minute, the watchers given time to look, and what
-    // was sent meanwhile (S-meter queries left out).
+    // The clock at that minute (of the next day when it is earlier), the
+    // watchers given time to look, and what was sent meanwhile (S-meter
+    // queries left out).
     QStringList at(const char* hhmm) {
-        clock.local.setTime(QTime::fromString(QString::fromLatin1(hhmm), "HH:mm").addSecs(7));
+        const QTime time = QTime::fromString(QString::fromLatin1(hhmm), "HH:mm").addSecs(7);
+        if (time < clock.local.time()) {
+            clock.local = clock.local.addDays(1);
+        }
+        clock.local.setTime(time);
         run_events_for(60);
         wait_until([this] { return link.is_idle(); }, 3000);
         QStringList sent = channel.lines().mid(taken);
@@ -103,6 +108,42 @@ TEST(TimerScheduler, ADayOfEvents) {
     EXPECT_EQ(rig.at("08:02"), QStringList{});
     EXPECT_EQ(rig.scheduler.timer_text(), "");
     EXPECT_EQ(rig.scheduler.relay(), (TimerScheduler::RelayButtons{false, false, true}));
+}
+
+// A clock that jumps (a laptop asleep, a step of the time service, a summer
+// time that skips the stop minute): a stop passed unseen is acted on at the
+// next look; a start passed by less than the event's length starts late; by
+// more, it is skipped and said.
+TEST(TimerScheduler, AClockThatJumpsPastTheMinutes) {
+    SchedulerRig rig;
+    rig.add_timer("21:00", "22:00", "Evening", "AM", "ON", "NONE", "Audio-Recorder");
+    rig.add_timer("23:00", "23:30", "Late", "AM", "OFF", "NONE", "");
+    rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(20, 59));
+    rig.scheduler.run();
+    rig.at("20:59");
+
+    rig.actions.clear();
+    EXPECT_EQ(rig.at("21:20").mid(0, 2), (QStringList{"O1", "D4"})) << "started 20 minutes late";
+    EXPECT_EQ(rig.scheduler.state(), TimerScheduler::State::Executing);
+    EXPECT_EQ(rig.actions, (QStringList{"recorder stop", "recorder record"}));
+
+    rig.actions.clear();
+    EXPECT_EQ(rig.at("22:40"), QStringList{"O0"}) << "the stop minute was never seen";
+    EXPECT_EQ(rig.actions, (QStringList{"recorder stop", "decoder stop"}));
+    EXPECT_EQ(rig.scheduler.state(), TimerScheduler::State::Waiting);
+
+    // Asleep from before 23:00 to after 23:30: the whole event passed.
+    rig.actions.clear();
+    rig.clock.local = QDateTime(QDate(2026, 12, 14), QTime(0, 5));
+    EXPECT_EQ(rig.at("00:05"), QStringList{});
+    EXPECT_EQ(rig.scheduler.state(), TimerScheduler::State::Waiting);
+    EXPECT_TRUE(rig.actions.isEmpty());
+    EXPECT_TRUE(rig.scheduler.event_text().startsWith("Next event at 21:00  ( Evening"))
+        << rig.scheduler.event_text().toStdString();
+    EXPECT_TRUE(rig.scheduler.event_text().endsWith(
+        "skipped 23:00 (Late): its time passed while the clock was not looked at"))
+        << rig.scheduler.event_text().toStdString();
+    EXPECT_TRUE(rig.log.lines().join('\n').contains("INFO > Timer: skipped 23:00 (Late)"));
 }
 
 // Nothing to await: said, and nothing runs at 23:59; rows that are not times
