@@ -1,4 +1,5 @@
 #include "common/program_folder.h"
+#include "common/termination_signals.h"
 #include "common/ui/accessible_names.h"
 #include "common/ui/widget_prompt.h"
 #include "converter/command_line.h"
@@ -36,6 +37,7 @@ QStringList arguments_of(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ignore_file_size_signal();
     const SondmorphOptions options = parse_sondmorph_options(arguments_of(argc, argv));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -58,6 +58,7 @@ int init_program_folder(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ignore_file_size_signal();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));

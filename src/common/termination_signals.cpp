@@ -44,3 +44,7 @@ void TerminationSignals::on_readable() {
         emit termination_requested(static_cast<unsigned char>(byte));
     }
 }
+
+void ignore_file_size_signal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -20,3 +20,8 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// Under a file-size limit (ulimit -f) a write past it would end the program
+// with SIGXFSZ and no word; ignored, the write fails with EFBIG and is handled
+// as a full disk is. Called first thing in main().
+void ignore_file_size_signal();

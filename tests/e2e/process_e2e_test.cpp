@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -91,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"535", {"H1", "N0", "P+0000", "U00", "O0", "X0", "?", "I"}, SIGTERM},
                       Case{"525", {"H1"}, SIGINT}),
     [](const auto& info) { return std::string("NRD") + info.param.model; });
+
+// Under a file-size limit far below what the sound server's shared memory
+// and the databases want, the program starts, works and closes: a write
+// past the limit fails as on a full disk instead of ending the program.
+TEST(SondrelProcessFaults, AFileSizeLimitDoesNotEndTheProgram) {
+    SimProcess sim("535");
+    ASSERT_TRUE(sim.started());
+    sim.write_settings("");
+    QProcess sondrel;
+    sondrel.setChildProcessModifier([] {
+        const rlimit limit{30 * 1024, 30 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(start_sondrel(sondrel, {"--home", sim.home()}));
+    ASSERT_TRUE(wait_until([&] { return sim.texts().count("M") >= 5; }, 15000))
+        << sim.texts().join(' ').toStdString();
+    EXPECT_EQ(sondrel.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(sondrel.processId()), SIGTERM);
+    ASSERT_TRUE(sondrel.waitForFinished(10000));
+    EXPECT_EQ(sondrel.exitStatus(), QProcess::NormalExit) << "not ended by a signal";
+}
 
 TEST(SondrelProcessFaults, APortThatNamesNothingStillStartsAndCloses) {
     QTemporaryDir dir;
