@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "signal/signal_units.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -43,6 +44,21 @@ SignalHistory::~SignalHistory() {
 }
 
 bool SignalHistory::open(QString* error) {
+    const bool opened = open_file(error);
+    set_problem(opened ? QString()
+                       : QStringLiteral("Signal history not kept: %1 (%2)")
+                             .arg(*error, QDir::toNativeSeparators(path_)));
+    return opened;
+}
+
+void SignalHistory::set_problem(const QString& problem) {
+    if (problem != problem_) {
+        problem_ = problem;
+        emit problem_changed(problem_);
+    }
+}
+
+bool SignalHistory::open_file(QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(path_);
     if (!db.open()) {
@@ -187,9 +203,12 @@ bool SignalHistory::write(qsizetype n) {
             failure_said_ = now;
             emit write_failed(why);
         }
+        set_problem(QStringLiteral("Signal history not written: %1 (%2)")
+                        .arg(why, QDir::toNativeSeparators(path_)));
         return false;
     }
     failure_.clear();
+    set_problem(QString());
     pending_.remove(0, n);
     return true;
 }

@@ -40,6 +40,9 @@ public:
     // cannot be had, and the history then keeps nothing.
     bool open(QString* error);
     bool is_open() const { return open_; }
+    // Why the history is not kept or not written now, in words for the page;
+    // empty while all is well.
+    const QString& problem() const { return problem_; }
     int keep_days() const { return keep_days_; }
 
     // One report; written with the others of its second.
@@ -83,6 +86,7 @@ signals:
     // A write failed; said when it starts, when its reason changes and once
     // a minute while it lasts.
     void write_failed(const QString& why);
+    void problem_changed(const QString& problem);
 
 private:
     struct Pending {
@@ -92,7 +96,9 @@ private:
         QString station;
         int smeter_raw = 0;
     };
+    bool open_file(QString* error);
     void write_finished_seconds();
+    void set_problem(const QString& problem);
     // Writes the first n reports waiting, in one transaction.
     bool write(qsizetype n);
     // The station's ID, made when it is new; -1 when it cannot be had.
@@ -107,5 +113,6 @@ private:
     QHash<QString, int> station_ids_;
     QString failure_;         // why the last write failed; empty after one succeeded
     qint64 failure_said_ = 0; // when that was last said (seconds since 1970)
+    QString problem_;
     QTimer timer_;
 };

@@ -202,8 +202,11 @@ TEST(SignalHistory, AFullDiskLosesNothingAndIsSaidOnce) {
     }
     EXPECT_EQ(said.count(), 1) << "said once";
     EXPECT_EQ(history.pending(), 25) << "kept for the next write";
+    EXPECT_TRUE(history.problem().startsWith("Signal history not written: "))
+        << history.problem().toStdString();
     disk.release();
     ASSERT_TRUE(history.flush());
+    EXPECT_EQ(history.problem(), "") << "well again";
     EXPECT_EQ(history.count(), 26) << "none lost";
     EXPECT_EQ(history.readings_of("BBC").last().smeter_raw, 105);
 }
@@ -216,6 +219,8 @@ TEST(SignalHistory, AnUnusableFileIsSaid) {
     QString error;
     EXPECT_FALSE(history.open(&error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(history.problem(),
+              QString("Signal history not kept: %1 (%2)").arg(error, dir.path()));
     history.add(100, 9410, "AM", "BBC");
     EXPECT_EQ(history.pending(), 0);
 }

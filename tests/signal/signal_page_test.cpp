@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBoxPlotSeries>
@@ -67,6 +68,27 @@ struct PageRig : ScanRig {
     std::function<bool(double)> band;
     std::unique_ptr<SignalPage> page;
 };
+
+// A history that cannot be kept is said on the page itself, above every
+// view; a page whose history is well shows no such line.
+TEST(SignalPage, AHistoryNotKeptIsSaidOnThePage) {
+    PageRig rig;
+    EXPECT_FALSE(rig.find<QLabel>("lbl_signal_problem")->isVisible());
+    QTemporaryDir dir;
+    SignalHistory broken(dir.path(), rig.clock, 90); // a folder where the file would be
+    QString error;
+    ASSERT_FALSE(broken.open(&error));
+    SignalPage::Hooks hooks;
+    hooks.selected_station = [] { return QString(); };
+    hooks.band_filter = [] { return std::function<bool(double)>(); };
+    hooks.now_utc_ms = [&rig] { return rig.clock.now_utc().toMSecsSinceEpoch(); };
+    SignalPage page(broken, rig.scan, rig.logbook, rig.prompt, hooks);
+    page.show();
+    auto* problem = page.findChild<QLabel*>("lbl_signal_problem");
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith("Signal history not kept: ")) << problem->text();
+}
 
 // The strip of the last ten minutes: a point a report, a mark at the
 // retune, the figures in words; saved as PNG and as CSV, a failed write said.

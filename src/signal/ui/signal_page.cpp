@@ -3,6 +3,7 @@
 #include "common/file_writer.h"
 #include "common/prompt.h"
 #include "signal/listening_scan.h"
+#include "signal/signal_history.h"
 #include "signal/signal_units.h"
 
 #include <QBuffer>
@@ -97,8 +98,20 @@ SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& log
     tabs_->addTab(make_live_tab(), QStringLiteral("Last 10 minutes"));
     tabs_->addTab(make_hours_tab(), QStringLiteral("By hour of day"));
     tabs_->addTab(make_scan_tab(), QStringLiteral("Listening scan"));
+    // What keeps the history from being kept or written, above every view.
+    problem_ = new QLabel(history_.problem(), this);
+    problem_->setObjectName(QStringLiteral("lbl_signal_problem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem_->setFocusPolicy(Qt::TabFocus);
+    problem_->setVisible(!history_.problem().isEmpty());
+    connect(&history_, &SignalHistory::problem_changed, this, [this](const QString& problem) {
+        problem_->setText(problem);
+        problem_->setVisible(!problem.isEmpty());
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(problem_);
     layout->addWidget(tabs_);
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {

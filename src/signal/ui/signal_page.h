@@ -84,6 +84,7 @@ private:
     QVector<SignalHistory::HourStats> hours_;
     QTimer redraw_;
 
+    QLabel* problem_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QChartView* live_view_ = nullptr;
     QLineSeries* live_series_ = nullptr;
