@@ -64,7 +64,7 @@ void ClusterSession::save_account(const Account& a, std::function<void(const QSt
         done(QString());
         return;
     }
-    secrets_.write(kSecretKey, a.password, [this, a, done](bool stored) {
+    secrets_.write(kSecretKey, a.password, [this, a, done](bool stored, const QString& refused) {
         QString why;
         if (stored) {
             // Out of the file once the keyring has it.
@@ -79,7 +79,11 @@ void ClusterSession::save_account(const Account& a, std::function<void(const QSt
             c_.prompt.task(
                 message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), why));
         }
-        done(saved ? QStringLiteral("sondrel.ini, readable by you only") : QString());
+        QString where = QStringLiteral("sondrel.ini, readable by you only");
+        if (!refused.isEmpty()) {
+            where += QStringLiteral(" (the desktop keyring did not keep it: %1)").arg(refused);
+        }
+        done(saved ? where : QString());
     });
 }
 

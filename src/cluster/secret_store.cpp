@@ -27,13 +27,13 @@ void KeychainStore::read(const QString& key, ReadDone done) {
     job->start();
 }
 
-void KeychainStore::write(const QString& key, const QString& secret,
-                          std::function<void(bool stored)> done) {
+void KeychainStore::write(const QString& key, const QString& secret, WriteDone done) {
     auto* job = new QKeychain::WritePasswordJob(kService);
     job->setAutoDelete(true);
     job->setKey(key);
     job->setTextData(secret);
-    QObject::connect(job, &QKeychain::Job::finished,
-                     [done](QKeychain::Job* j) { done(j->error() == QKeychain::NoError); });
+    QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job* j) {
+        done(j->error() == QKeychain::NoError, j->errorString());
+    });
     job->start();
 }

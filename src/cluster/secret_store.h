@@ -13,14 +13,14 @@ public:
     // there is no keyring to ask.
     using ReadDone = std::function<void(std::optional<QString> secret, bool available)>;
     virtual void read(const QString& key, ReadDone done) = 0;
-    // stored is false when there is no keyring to keep it.
-    virtual void write(const QString& key, const QString& secret,
-                       std::function<void(bool stored)> done) = 0;
+    // stored is false when the keyring did not keep it, why says what it
+    // answered (no keyring, or the user declined to make or unlock one).
+    using WriteDone = std::function<void(bool stored, const QString& why)>;
+    virtual void write(const QString& key, const QString& secret, WriteDone done) = 0;
 };
 
 class KeychainStore final : public SecretStore {
 public:
     void read(const QString& key, ReadDone done) override;
-    void write(const QString& key, const QString& secret,
-               std::function<void(bool stored)> done) override;
+    void write(const QString& key, const QString& secret, WriteDone done) override;
 };

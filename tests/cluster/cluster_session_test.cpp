@@ -10,28 +10,31 @@
 
 namespace {
 
-// A keyring for the test: present or not.
+// A keyring for the test: present or not; refused says what it answers
+// when it does not keep a password.
 class FakeSecrets final : public SecretStore {
 public:
-    explicit FakeSecrets(bool available) : available_(available) {}
+    explicit FakeSecrets(bool available, QString refused = {})
+        : available_(available), refused_(std::move(refused)) {}
     void read(const QString& key, ReadDone done) override {
         const auto it = kept.find(key);
         done(it == kept.end() ? std::nullopt : std::optional<QString>(it->second), available_);
     }
-    void write(const QString& key, const QString& secret, std::function<void(bool)> done) override {
+    void write(const QString& key, const QString& secret, WriteDone done) override {
         if (available_) {
             kept[key] = secret;
         }
-        done(available_);
+        done(available_, available_ ? QString() : refused_);
     }
     std::map<QString, QString> kept;
 
 private:
     bool available_;
+    QString refused_;
 };
 
 struct SessionRig : StationFixture {
-    explicit SessionRig(bool keyring) : secrets(keyring) {}
+    explicit SessionRig(bool keyring, const QString& refused = {}) : secrets(keyring, refused) {}
     QString ini_text() {
         QFile f(ini);
         f.open(QIODevice::ReadOnly);
@@ -78,6 +81,14 @@ TEST(ClusterSession, WithoutAKeyringTheFileIsTheOwnersOnly) {
     ASSERT_TRUE(rig.settings.save_window_and_volumes(10, 10, 10, {}));
     EXPECT_EQ(QFile::permissions(rig.ini) & others, 0) << "the save at close keeps them";
     EXPECT_EQ(rig.session.account().password, "s3cret");
+
+    // A keyring that asked to be made and was told Cancel: the file keeps
+    // the password, and the words say so and why.
+    SessionRig declined(false, "User declined the creation of a keyring");
+    declined.session.save_account({"EA5XX", "s3cret", "dxc.example.org", "7300"},
+                                  [&](const QString& where) { kept = where; });
+    EXPECT_EQ(kept, "sondrel.ini, readable by you only (the desktop keyring did not keep it: User "
+                    "declined the creation of a keyring)");
 
     // Missing keys: the configuration error, no connection.
     SessionRig empty(false);

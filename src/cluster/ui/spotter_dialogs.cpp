@@ -171,16 +171,19 @@ void setup(ClusterSession& session, QWidget* parent) {
     QObject::connect(f.send, &QPushButton::clicked, &f.dialog, [&] {
         f.dialog.setEnabled(false);
         QPointer<QDialog> dialog(&f.dialog);
-        session.save_account(
-            {login->text(), password->text(), server->text(), port->text()},
-            [dialog, kept](const QString& where) {
-                if (!dialog) {
-                    return;
-                }
-                kept->setText(where.isEmpty() ? QStringLiteral("The password was not saved.")
-                                              : QStringLiteral("Password kept in ") + where + u'.');
-                QTimer::singleShot(500, dialog, &QDialog::accept);
-            });
+        session.save_account({login->text(), password->text(), server->text(), port->text()},
+                             [dialog, kept](const QString& where) {
+                                 if (!dialog) {
+                                     return;
+                                 }
+                                 // The dialog stays, saying where the password went, until Quit.
+                                 kept->setText(where.isEmpty()
+                                                   ? QStringLiteral("The password was not saved.")
+                                                   : QStringLiteral("Saved. Password kept in ") +
+                                                         where + u'.');
+                                 dialog->setEnabled(true);
+                                 kept->setFocus();
+                             });
     });
     f.dialog.exec();
 }
