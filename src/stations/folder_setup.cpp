@@ -51,8 +51,17 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
     }
     const QDir dir(folder);
     if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("%1 could not be made: is its parent folder writable?")
-                     .arg(QDir::toNativeSeparators(folder));
+        // Name what is in the way: the nearest of its parents that is there.
+        QFileInfo parent(QFileInfo(folder).absolutePath());
+        while (!parent.exists() && !parent.isRoot() && parent.absoluteFilePath() != u'/') {
+            parent = QFileInfo(parent.absolutePath());
+        }
+        const QString where = QDir::toNativeSeparators(parent.absoluteFilePath());
+        *error = parent.exists() && !parent.isDir()
+                     ? QStringLiteral("%1 could not be made: %2 is a file, not a folder")
+                           .arg(QDir::toNativeSeparators(folder), where)
+                     : QStringLiteral("%1 could not be made: is %2 writable?")
+                           .arg(QDir::toNativeSeparators(folder), where);
         return false;
     }
     const QString ini = dir.filePath(QStringLiteral("sondrel.ini"));
