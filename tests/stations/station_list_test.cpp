@@ -39,6 +39,11 @@ TEST(StationTuner, StoredSettingsToCommands) {
          {9955, "R", "ECSS", "Wide", "slow", "yes"},
          true,
          {"D2", "G1", "B3", "A1", "F09955000", "D2", "I"}},
+        // Outside what the receiver tunes: a beep, and nothing at all.
+        {"535", false, {50110, "Six metres"}, false, {}},
+        {"535", false, {99.999, "Too low"}, false, {}},
+        {"525", false, {89.99, "Too low"}, false, {}},
+        {"525", false, {30000.01, "Too high"}, false, {}},
     };
     for (const TuneCase& c : cases) {
         StationFixture f(c.model);
@@ -54,6 +59,11 @@ TEST(StationTuner, StoredSettingsToCommands) {
         f.station_list.set_current_row(0);
         f.station_list.tune_selected();
         EXPECT_EQ(f.link.queued_commands(), c.sent) << c.model << " " << c.station.name;
+        EXPECT_EQ(f.prompt.beeps, c.sent.isEmpty() ? 1 : 0) << c.model << " " << c.station.name;
+        if (c.sent.isEmpty()) {
+            EXPECT_TRUE(f.status.channel_mode) << "the panel as it was";
+            continue;
+        }
         EXPECT_TRUE(f.status.remote);
         EXPECT_FALSE(f.status.channel_mode);
         EXPECT_EQ(f.display.text(ReceiverDisplay::Field::StationName), c.station.name);
