@@ -14,6 +14,7 @@
 #include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
 #include "sim_process.h"
+#include "window_bench.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
@@ -55,73 +56,6 @@
 #include <random>
 
 namespace {
-
-struct Bench {
-    // radio_keys: lines of the [Radio] section besides the port.
-    explicit Bench(SimulatedReceiver::Model model, const QByteArray& radio_keys) : sim(model) {
-        QString error;
-        EXPECT_TRUE(host.open(dir.filePath("nrd.pty"), &error)) << error.toStdString();
-        QObject::connect(&host, &PtyHost::command_received,
-                         [this](const QString& l) { received.append(l); });
-        QFile f(dir.filePath("sondrel.ini"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[radio]\nComPort=./nrd.pty\n" + radio_keys + "\n");
-        f.close();
-        EXPECT_TRUE(prepare_databases(dir.path()));
-    }
-    QString label(const char* name) {
-        auto* l = app->window().findChild<QLabel*>(QString::fromLatin1(name));
-        return l ? l->text() : QStringLiteral("<missing %1>").arg(name);
-    }
-    void start(bool debug) {
-        app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug);
-        app->start();
-        EXPECT_TRUE(wait_until([this] { return app->started(); }));
-    }
-    // Started, the opening sequence sent and set aside: the station grid.
-    QTableView* start_on_the_station_list() {
-        start(false);
-        EXPECT_TRUE(wait_received(1));
-        run_events_for(600);
-        take_received();
-        return app->window().findChild<QTableView*>("DBGrid1");
-    }
-    PanelButton* button(const char* name) {
-        return app->window().findChild<PanelButton*>(QString::fromLatin1(name));
-    }
-    void click(const char* name, Qt::MouseButton which = Qt::LeftButton) {
-        PanelButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        QTest::mousePress(b, which, {}, b->rect().center());
-        QTest::mouseRelease(b, which, {}, b->rect().center());
-    }
-    // What the receiver got since the last call, S-meter queries left out.
-    QStringList take_received() {
-        QStringList out = received.mid(taken);
-        taken = received.size();
-        out.removeAll("M");
-        return out;
-    }
-    bool wait_received(int count) {
-        return wait_until([&] {
-            QStringList pending = received.mid(taken);
-            pending.removeAll("M");
-            return pending.size() >= count;
-        });
-    }
-    void close_and_wait() {
-        QSignalSpy finished(app.get(), &SondrelApp::finished);
-        app->window().close();
-        ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }));
-    }
-
-    QTemporaryDir dir;
-    SimulatedReceiver sim;
-    PtyHost host{sim};
-    QStringList received;
-    qsizetype taken = 0;
-    std::unique_ptr<SondrelApp> app;
-};
 
 TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535\nShowBand=1");
