@@ -14,11 +14,11 @@
 #include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
 #include "sim_process.h"
-#include "window_bench.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
+#include "window_bench.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -600,7 +600,7 @@ TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
         Bench b(c.model, c.settings);
         QString error;
         ASSERT_TRUE(
-            b.sim.load_memory("010124072050001\n011038145000001\n199007000100002\n", &error));
+            b.sim.load_memory("010124072050001\n011038145000001\n199007001000002\n", &error));
         const QString memory = b.sim.memory_text();
         b.start(false);
         ASSERT_TRUE(b.wait_received(1));
@@ -637,7 +637,7 @@ TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
         ASSERT_EQ(read.size(), 199);
         EXPECT_EQ(read[9], "10|7205.000||||||AM|NARR|ON|FAST");
         EXPECT_EQ(read[10], "11|14500.000||||||ECSL|AUX|OFF|FAST");
-        EXPECT_EQ(read[198], "199|10.000||||||ECSU|WIDE|OFF|OFF");
+        EXPECT_EQ(read[198], "199|100.000||||||ECSU|WIDE|OFF|OFF");
 
         ASSERT_TRUE(b.sim.load_memory("010004099550000\n020004099550000\n", &error));
         run("AdvToolBarButton2");
@@ -917,8 +917,8 @@ TEST(TrackingPage, TrackOnOffAndARigctldClient) {
     feeder.write("SN\"AO-7\" AZ200.5 EL12.0 DN14100000 DMUSB\n");
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_sat_name") == "AO-7"; }));
     EXPECT_EQ(b.label("lbl_sat_down"), "14100000 Hz");
-    ASSERT_TRUE(b.wait_received(2));
-    EXPECT_EQ(b.take_received(), (QStringList{"F14100000", "D2"}));
+    ASSERT_TRUE(b.wait_received(3));
+    EXPECT_EQ(b.take_received(), (QStringList{"F14100000", "D2", "I"}));
 
     QTest::mouseClick(off, Qt::LeftButton);
     EXPECT_TRUE(shown->isHidden());
