@@ -69,9 +69,8 @@ int loopback_socket(quint16 port, bool listen_on_it) {
 // Writes the chunk again and again for that long; never reads. Returns
 // the bytes that went out.
 qint64 flood(int fd, const std::string& chunk, double seconds) {
-    const Steady::time_point end =
-        Steady::now() + std::chrono::duration_cast<Steady::duration>(
-                            std::chrono::duration<double>(seconds));
+    const Steady::time_point end = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                       std::chrono::duration<double>(seconds));
     qint64 sent = 0;
     while (Steady::now() < end) {
         const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
@@ -198,8 +197,8 @@ int main(int argc, char** argv) {
             const int fd = loopback_socket(tracking_port, false);
             std::string chunk;
             for (int i = 0; i < 2000; ++i) {
-                chunk += "SN\"FLOOD\" AZ10.0 EL5.0 DN" + std::to_string(7000000 + i * 10) +
-                         " DMUSB\n";
+                chunk +=
+                    "SN\"FLOOD\" AZ10.0 EL5.0 DN" + std::to_string(7000000 + i * 10) + " DMUSB\n";
             }
             sent = fd >= 0 ? flood(fd, chunk, kTrackingSeconds) : 0;
             ::close(fd);

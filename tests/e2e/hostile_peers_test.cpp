@@ -11,8 +11,8 @@
 #include "window_bench.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,6 +56,15 @@ void flood(QTcpSocket& socket, const QByteArray& chunk, int ms,
     }
 }
 
+// The program started with its rigctld server, the receiver's frequency known.
+bool start_with_rigctld(Bench& b, quint16 port) {
+    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
+    b.app->enable_rigctld(port);
+    b.app->start();
+    return wait_until([&] { return b.app->started(); }) &&
+           wait_until([&] { return !b.app->status().frequency_digits.isEmpty(); }, 8000);
+}
+
 constexpr double kMaxGrowthMb = 40;
 
 // A node that asks for the terminal type without end and never reads: the
@@ -91,11 +100,7 @@ TEST(HostilePeers, ANodeThatAsksWithoutEndAndNeverReads) {
 TEST(HostilePeers, ARigctldClientThatNeverReads) {
     const quint16 port = free_port();
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-    b.app->enable_rigctld(port);
-    b.app->start();
-    ASSERT_TRUE(wait_until([&] { return b.app->started(); }));
-    ASSERT_TRUE(wait_until([&] { return !b.app->status().frequency_digits.isEmpty(); }, 8000));
+    ASSERT_TRUE(start_with_rigctld(b, port));
     QTcpSocket flooder;
     flooder.setReadBufferSize(1);
     flooder.connectToHost(QHostAddress::LocalHost, port);
@@ -128,11 +133,7 @@ TEST(HostilePeers, ATrackingFloodKeepsOneTuneWaiting) {
     const quint16 rigctld_port = free_port();
     Bench b(SimulatedReceiver::Model::Nrd535,
             "model=535\n[tracking]\nport=" + QByteArray::number(tracking_port));
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-    b.app->enable_rigctld(rigctld_port);
-    b.app->start();
-    ASSERT_TRUE(wait_until([&] { return b.app->started(); }));
-    ASSERT_TRUE(wait_until([&] { return !b.app->status().frequency_digits.isEmpty(); }, 8000));
+    ASSERT_TRUE(start_with_rigctld(b, rigctld_port));
     TForm1& w = b.app->window();
     w.findChild<QTabWidget*>()->setCurrentIndex(6);
     QTest::mouseClick(w.findChild<QPushButton*>("btn_Track_connect"), Qt::LeftButton);
@@ -194,10 +195,7 @@ TEST(HostilePeers, ATrackingFloodKeepsOneTuneWaiting) {
 TEST(HostilePeers, FourIdleRigctldClientsDoNotLockTheFifthOut) {
     const quint16 port = free_port();
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
-    b.app = std::make_unique<SondrelApp>(ProgramFolder(b.dir.path()), false);
-    b.app->enable_rigctld(port);
-    b.app->start();
-    ASSERT_TRUE(wait_until([&] { return b.app->started(); }));
+    ASSERT_TRUE(start_with_rigctld(b, port));
     b.app->rigctl().set_idle_ms(1000);
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < RigctlServer::max_clients; ++i) {
