@@ -143,8 +143,9 @@ TEST(RigctlServer, RefusalsAndErrorsAreAnswered) {
         {"\\dump_caps\n", "RPRT -11\n"},
         {"F\n", "RPRT -1\n"},
         {"F abc\n", "RPRT -1\n"},
-        {"F 145800000\n", "RPRT -1\n"}, // beyond the receiver's 30
-                                        // MHz
+        {"F 145800000\n", "RPRT -1\n"}, // beyond the receiver's 30 MHz
+        {"F 100\n", "RPRT -1\n"},       // below its 100 kHz
+        {"F 99999\n", "RPRT -1\n"},
         {"M XYZ 0\n", "RPRT -1\n"},
         {"M ECSSUSB 0\n", "RPRT -1\n"}, // no ECSS without its option
         {"l RFPOWER\n", "RPRT -11\n"},

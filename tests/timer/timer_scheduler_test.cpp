@@ -13,12 +13,13 @@ struct SchedulerRig : StationFixture {
         link.set_pacing_ms(1);
     }
     void add_timer(const char* start, const char* stop, const char* station, const char* mode,
-                   const char* relais, const char* radio, const char* decoder) {
+                   const char* relais, const char* radio, const char* decoder,
+                   const char* frequency = "9420.000") {
         QSqlQuery q(database.station());
         q.prepare("INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, decoder, modo, "
-                  "bwidth, atten, agc, relais, radio) VALUES (?,?,'9420.000',?,'',?,?,'NARR','OFF',"
+                  "bwidth, atten, agc, relais, radio) VALUES (?,?,?,?,'',?,?,'NARR','OFF',"
                   "'FAST',?,?)");
-        for (const char* v : {start, stop, station, decoder, mode, relais, radio}) {
+        for (const char* v : {start, stop, frequency, station, decoder, mode, relais, radio}) {
             q.addBindValue(QString::fromLatin1(v));
         }
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
@@ -144,6 +145,18 @@ TEST(TimerScheduler, AClockThatJumpsPastTheMinutes) {
         "skipped 23:00 (Late): its time passed while the clock was not looked at"))
         << rig.scheduler.event_text().toStdString();
     EXPECT_TRUE(rig.log.lines().join('\n').contains("INFO > Timer: skipped 23:00 (Late)"));
+}
+
+// An event whose frequency the receiver does not tune: its settings go out,
+// its frequency does not, and the refusal beeps.
+TEST(TimerScheduler, AFrequencyOutsideTheRangeIsNotSent) {
+    SchedulerRig rig;
+    rig.add_timer("21:00", "21:30", "Six metres", "USB", "NONE", "NONE", "", "50110.000");
+    rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(20, 59));
+    rig.scheduler.run();
+    rig.at("20:59");
+    EXPECT_EQ(rig.at("21:00"), (QStringList{"D2", "G1", "B2", "A0", "D2", "I"}));
+    EXPECT_EQ(rig.prompt.beeps, 1);
 }
 
 // Nothing to await: said, and nothing runs at 23:59; rows that are not times
