@@ -27,6 +27,11 @@ void KeypadEntry::press(int key) {
     if (key < 0 || key > MHz) {
         return;
     }
+    // Locked, a key is refused and leaves no trace to join a later entry.
+    if (key != Clear && !c_.status.remote) {
+        c_.commands.refused_while_locked();
+        return;
+    }
     if (c_.status.channel_mode) {
         channel_key(key);
     } else {

@@ -199,8 +199,9 @@ TEST(ReceiverControls, EveryControlIsRefusedWithABeepWhileLocked) {
              r.panel.dial.pressed(Dir::Up, 1);
              r.panel.dial.released();
          }},
-        {"keypad kHz", [](PanelRig& r) { r.type("7205k"); }},
-        {"keypad MHz", [](PanelRig& r) { r.type("7m"); }},
+        {"keypad digit", [](PanelRig& r) { r.type("7"); }}, // each key beeps on its own
+        {"keypad kHz", [](PanelRig& r) { r.type("k"); }},
+        {"keypad MHz", [](PanelRig& r) { r.type("m"); }},
         {"mode button", [](PanelRig& r) { r.panel.controls.setting_pressed(Setting::Mode); }},
         {"AGC menu", [](PanelRig& r) { r.panel.controls.agc_menu(1); }},
         {"noise blanker menu", [](PanelRig& r) { r.panel.controls.noise_menu(1); }},

@@ -72,6 +72,22 @@ TEST(KeypadEntry, ConfirmedEntryBecomesTheCurrentFrequencyAndStartsIdle) {
     EXPECT_EQ(rig.display.text(Field::Frequency), "6"); // a new entry
 }
 
+// Digits typed while LOCK gives the receiver to its own panel are refused
+// and leave nothing behind: the next entry starts afresh.
+TEST(KeypadEntry, KeysTypedWhileLockedLeaveNoTrace) {
+    PanelRig rig("535");
+    rig.status.displayed_frequency = "9955.000";
+    rig.display.set_text(Field::Frequency, "9955.000");
+    rig.status.remote = false;
+    rig.type("96");
+    EXPECT_EQ(rig.prompt.beeps, 2);
+    EXPECT_EQ(rig.display.text(Field::Frequency), "9955.000");
+    EXPECT_TRUE(rig.panel.keypad.idle());
+    rig.status.remote = true;
+    rig.type("7070k");
+    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F07070000\r", "I"}));
+}
+
 TEST(KeypadEntry, OversizedValueKeepsTheTypedDigits) {
     PanelRig rig("535");
     rig.type("9999999.999m");
