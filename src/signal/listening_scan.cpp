@@ -37,12 +37,16 @@ void ListeningScan::set_timings(const Timings& t) {
     timings_.dwell_ms = std::max(SmeterPoller::interval_ms, t.dwell_ms);
 }
 
-int ListeningScan::to_log(Logbook& logbook, int min_s) const {
+ListeningScan::Logged ListeningScan::to_log(Logbook& logbook, int min_s) {
     const QDateTime now = clock_.now_local();
-    int logged = 0;
-    for (const Result& r : results_) {
+    Logged logged;
+    for (Result& r : results_) {
         const std::optional<int> db = signal_units::db_over_s9(r.raw);
         if (!db || *db < (std::clamp(min_s, 0, 9) - 9) * 6) {
+            continue;
+        }
+        if (r.logged) {
+            ++logged.already;
             continue;
         }
         Logbook::Entry e;
@@ -52,7 +56,8 @@ int ListeningScan::to_log(Logbook& logbook, int min_s) const {
         e.station = r.station;
         e.notes = QStringLiteral("Listening scan: ") + r.s_units;
         if (logbook.add(e)) {
-            ++logged;
+            r.logged = true;
+            ++logged.written;
         }
     }
     return logged;

@@ -34,9 +34,10 @@ public:
     };
     struct Result {
         QString station;
-        QString frequency; // kHz, as the list holds it
-        int raw = -1;      // median raw reading; -1: no reading
-        QString s_units;   // "S7", "S9+20", or "no reading"
+        QString frequency;   // kHz, as the list holds it
+        int raw = -1;        // median raw reading; -1: no reading
+        QString s_units;     // "S7", "S9+20", or "no reading"
+        bool logged = false; // written to the logbook already
     };
 
     ListeningScan(PanelContext context, StationLists& lists, StationTuner& tuner,
@@ -65,8 +66,14 @@ public:
     const QVector<Result>& results() const { return results_; }
 
     // "To Log": a logbook entry, stamped now, for each station of the last
-    // scan heard at least at min_s (0 to 9) S units; returns how many.
-    int to_log(Logbook& logbook, int min_s) const;
+    // scan heard at least at min_s (0 to 9) S units and not logged before;
+    // written counts the new entries, already those logged by an earlier
+    // press.
+    struct Logged {
+        int written = 0;
+        int already = 0;
+    };
+    Logged to_log(Logbook& logbook, int min_s);
 
 signals:
     void progress(int done, int total);

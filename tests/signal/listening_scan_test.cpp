@@ -34,9 +34,14 @@ TEST(ListeningScan, ScansTheStationsOnTheAirAndSortsThemBySignal) {
     // "To Log" above S9: the two strong stations, through the logbook.
     Logbook logbook(rig.lists, rig.prompt, rig.clock);
     const int before = logbook.model().rowCount();
-    EXPECT_EQ(rig.scan.to_log(logbook, 9), 2);
+    EXPECT_EQ(rig.scan.to_log(logbook, 9).written, 2);
     EXPECT_EQ(logbook.model().rowCount(), before + 2);
-    EXPECT_EQ(rig.scan.to_log(logbook, 0), 3) << "every station heard";
+    // Once each: a second press writes nothing twice, a lower threshold the rest.
+    const ListeningScan::Logged again = rig.scan.to_log(logbook, 9);
+    EXPECT_EQ(again.written, 0);
+    EXPECT_EQ(again.already, 2);
+    EXPECT_EQ(rig.scan.to_log(logbook, 0).written, 1) << "the third station heard";
+    EXPECT_EQ(logbook.model().rowCount(), before + 3);
     EXPECT_EQ(signal_units::s_units(56), "S9+58") << "the strongest reading, as the bar shows it";
     EXPECT_EQ(signal_units::s_units(225), "S0");
 

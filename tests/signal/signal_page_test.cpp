@@ -193,6 +193,9 @@ TEST(SignalPage, TheScanFromItsControls) {
     rig.click("btn_scan_to_log");
     EXPECT_EQ(rig.logbook.model().rowCount(), before + 2) << "the two above S9";
     EXPECT_EQ(rig.find<QLabel>("lbl_scan_state")->text(), "2 stations written to the logbook");
+    rig.click("btn_scan_to_log");
+    EXPECT_EQ(rig.logbook.model().rowCount(), before + 2) << "a second press writes nothing";
+    EXPECT_EQ(rig.find<QLabel>("lbl_scan_state")->text(), "Already in the logbook");
 
     rig.click("btn_scan");
     ASSERT_TRUE(wait_until([&] { return rig.scan.done() == 1; }, 15000));

@@ -432,10 +432,15 @@ void SignalPage::show_scan_results() {
 }
 
 void SignalPage::scan_to_log() {
-    const int logged = scan_.to_log(logbook_, threshold_->value());
-    scan_state_->setText(logged == 1
-                             ? QStringLiteral("1 station written to the logbook")
-                             : QStringLiteral("%1 stations written to the logbook").arg(logged));
+    const ListeningScan::Logged logged = scan_.to_log(logbook_, threshold_->value());
+    if (logged.written == 0 && logged.already > 0) {
+        scan_state_->setText(QStringLiteral("Already in the logbook"));
+        return;
+    }
+    scan_state_->setText(
+        logged.written == 1
+            ? QStringLiteral("1 station written to the logbook")
+            : QStringLiteral("%1 stations written to the logbook").arg(logged.written));
 }
 
 void SignalPage::save_png(QChartView* view, const QString& proposed) {
