@@ -10,6 +10,8 @@
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
+#include <cmath>
+
 namespace {
 const QString kSection = QStringLiteral("spotter");
 const QString kSecretKey = QStringLiteral("spotter/password");
@@ -119,9 +121,16 @@ void ClusterSession::set_connected(bool connected) {
     emit changed();
 }
 
-void ClusterSession::send_dx(const QString& call, const QString& frequency,
-                             const QString& comment) {
-    client_.send_line(cluster_text::dx_command(call, frequency, comment));
+QString ClusterSession::send_dx(const QString& call, const QString& frequency,
+                                const QString& comment) {
+    bool ok = false;
+    const double khz = frequency.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(khz) || khz <= 0 || khz >= 1e8) {
+        return QStringLiteral("The frequency \"%1\" is not a number of kHz, such as 7040.0")
+            .arg(frequency);
+    }
+    client_.send_line(cluster_text::dx_command(call, frequency.trimmed(), comment));
+    return QString();
 }
 
 void ClusterSession::send_announcement(const QString& text) {

@@ -47,7 +47,9 @@ public:
 
     void connect_to_node();
     void disconnect_from_node();
-    void send_dx(const QString& call, const QString& frequency, const QString& comment);
+    // Sends the spot; refused, with the reason, when the frequency is not a
+    // number of kHz (nothing is sent then).
+    QString send_dx(const QString& call, const QString& frequency, const QString& comment);
     void send_announcement(const QString& text);
     void get_announcements();
     void send_command(const QString& command);

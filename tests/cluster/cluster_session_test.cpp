@@ -63,6 +63,16 @@ TEST(ClusterSession, ThePasswordIsKeptInTheKeyring) {
     node.say("password: ");
     ASSERT_TRUE(node.got_contains("s3cret\r\n"));
     EXPECT_FALSE(rig.log.lines().join('\n').contains("s3cret")) << "never logged";
+
+    // A spot whose frequency is not a number of kHz is refused, with why.
+    for (const char* bad : {"abc", "", "7040,0x", "-5", "inf"}) {
+        EXPECT_EQ(rig.session.send_dx("ERT", bad, "test"),
+                  QString("The frequency \"%1\" is not a number of kHz, such as 7040.0").arg(bad))
+            << bad;
+    }
+    EXPECT_EQ(rig.session.send_dx("K1AB", " 7040.0", "loud"), "");
+    ASSERT_TRUE(node.got_contains("dx K1AB 7040.0 loud\r\n"));
+    EXPECT_FALSE(node.got.contains("dx ERT")) << "nothing of the refused ones went out";
 }
 
 // No keyring: the file keeps it, readable by its owner only, also after the

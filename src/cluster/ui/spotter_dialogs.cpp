@@ -99,9 +99,23 @@ void send_dx(ClusterSession& session, QWidget* parent) {
             f.send->click();
         }
     });
+    auto* refused = new QLabel(&f.dialog);
+    refused->setObjectName(QStringLiteral("lbl_refused"));
+    refused->setStyleSheet(QStringLiteral("color: #c00000"));
+    refused->setWordWrap(true);
+    refused->hide();
+    f.form->addRow(refused);
     QObject::connect(f.send, &QPushButton::clicked, &f.dialog, [&] {
-        session.send_dx(call->text(), freq->text(), comment->text());
-        f.dialog.accept();
+        const QString why = session.send_dx(call->text(), freq->text(), comment->text());
+        if (why.isEmpty()) {
+            f.dialog.accept();
+            return;
+        }
+        // Said in the dialog, which stays for the correction.
+        refused->setText(why);
+        refused->show();
+        freq->setFocus();
+        freq->selectAll();
     });
     f.dialog.exec();
 }
