@@ -42,8 +42,9 @@ bool export_channels(QSqlDatabase db, const QString& path, QString* error) {
     return write_xls(path, {sheet}, error);
 }
 
-bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions& options,
-                     QString* error, QString* note) {
+std::optional<QVector<channel_codes::Channel>> read_channels(QSqlDatabase db, const QString& path,
+                                                             const ReceiverOptions& options,
+                                                             QString* error, QString* note) {
     note->clear();
     const auto chosen = [](const QStringList& names) -> QList<int> {
         for (int i = 0; i < names.size(); ++i) {
@@ -55,11 +56,11 @@ bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions
     };
     const auto sheets = read_xls_sheets(path, chosen, int(header().size()), error);
     if (!sheets) {
-        return false;
+        return std::nullopt;
     }
     if (sheets->isEmpty()) {
         *error = QStringLiteral("The workbook has no sheet \"%1\".").arg(kSheetName);
-        return false;
+        return std::nullopt;
     }
     const TextSheet& sheet = sheets->first();
     if (sheet.rows.isEmpty() || sheet.rows.first().size() < header().size()) {
@@ -67,7 +68,7 @@ bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions
                      .arg(sheet.name)
                      .arg(header().size())
                      .arg(header().join(QStringLiteral(", ")));
-        return false;
+        return std::nullopt;
     }
     QVector<channel_codes::Channel> channels = channel_table::load(db);
     for (channel_codes::Channel& c : channels) {
@@ -84,7 +85,7 @@ bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions
                                     "number of kHz. Nothing was imported.")
                          .arg(row + 1)
                          .arg(sheet.name, frequency);
-            return false;
+            return std::nullopt;
         }
         if (!frequency.isEmpty() && !channel_codes::frequency_digits(khz, options)) {
             const command_set::TuningRange range = command_set::tuning_range(options);
@@ -94,7 +95,7 @@ bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions
                          .arg(row + 1)
                          .arg(sheet.name, frequency, QString::number(range.lowest_hz / 1000.0),
                               QString::number(range.highest_hz / 1000.0, 'f', 0));
-            return false;
+            return std::nullopt;
         }
         c.empty = frequency.isEmpty();
         c.khz = khz;
@@ -117,7 +118,19 @@ bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions
                     .arg(sheet.name)
                     .arg(channels.size());
     }
-    return channel_table::write(db, channels, error);
+    if (std::none_of(channels.cbegin(), channels.cend(), [](const auto& c) { return !c.empty; })) {
+        *error = QStringLiteral("The sheet \"%1\" holds no channel (no row has a frequency). "
+                                "Nothing was imported.")
+                     .arg(sheet.name);
+        return std::nullopt;
+    }
+    return channels;
+}
+
+bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions& options,
+                     QString* error, QString* note) {
+    const auto channels = read_channels(db, path, options, error, note);
+    return channels && channel_table::write(db, *channels, error);
 }
 
 } // namespace channel_workbook

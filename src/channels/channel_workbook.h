@@ -1,7 +1,11 @@
 #pragma once
 
+#include "channels/channel_codes.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
+#include <optional>
 
 struct ReceiverOptions;
 
@@ -21,6 +25,12 @@ bool export_channels(QSqlDatabase db, const QString& path, QString* error);
 // frequency that is not a number the receiver tunes changes nothing, and
 // *error names what and where. Rows beyond the 199 channels are left out,
 // and *note says so (empty when nothing was left out).
+// A sheet that holds no channel at all (no row with a frequency) is refused.
+// read_channels checks and gives the table as it would be; import_channels
+// writes it too.
+std::optional<QVector<channel_codes::Channel>> read_channels(QSqlDatabase db, const QString& path,
+                                                             const ReceiverOptions& options,
+                                                             QString* error, QString* note);
 bool import_channels(QSqlDatabase db, const QString& path, const ReceiverOptions& options,
                      QString* error, QString* note);
 

@@ -10,12 +10,13 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-bool StationExchange::export_to(const QString& path, QString* error) {
+qsizetype StationExchange::export_to(const QString& path, QString* error) {
     lists_.reopen(ListLayout::Id::Stations);
-    return write_xls(path,
-                     station_sheet::sheets_of(
-                         station_workbook::sheet_of(lists_.list(ListLayout::Id::Stations)).rows),
-                     error);
+    const TextSheet sheet = station_workbook::sheet_of(lists_.list(ListLayout::Id::Stations));
+    if (!write_xls(path, station_sheet::sheets_of(sheet.rows), error)) {
+        return -1;
+    }
+    return std::max<qsizetype>(0, sheet.rows.size() - 1); // the header row is no station
 }
 
 StationExchange::Outcome

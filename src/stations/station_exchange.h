@@ -17,8 +17,9 @@ public:
     StationExchange(StationLists& lists, Prompt& prompt, bool converter = false)
         : lists_(lists), prompt_(prompt), converter_(converter) {}
 
-    // The whole list in frequency order, even when a filter is shown.
-    bool export_to(const QString& path, QString* error);
+    // The whole list in frequency order, even when a filter is shown. -1
+    // with *error when it could not be written, else how many stations went.
+    qsizetype export_to(const QString& path, QString* error);
     // progress(text) gets the progress label's texts. Before an import
     // replaces a list that holds stations, the user is asked, with both
     // counts; "No" cancels and changes nothing. *error is set on Failed.

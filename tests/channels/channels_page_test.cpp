@@ -7,6 +7,7 @@
 #include "panel/monitor_output.h"
 #include "stations/ui/list_grid.h"
 #include "support/wait.h"
+#include "workbook/xls_writer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,56 @@ struct PageRig : StationFixture {
                       },
                       prompt};
 };
+
+// Import asks before it replaces a table that holds channels, with both
+// counts, "No" the default; a workbook without a channel is refused; what
+// was imported is said.
+TEST(ChannelsPage, ImportAsksBeforeItReplacesTheTable) {
+    PageRig rig;
+    QVector<channel_codes::Channel> table = channel_table::load(rig.database.station());
+    for (int i = 0; i < 6; ++i) {
+        table[i].empty = false;
+        table[i].khz = 6000 + i;
+        table[i].station = QString("Named %1").arg(i + 1);
+    }
+    QString error;
+    ASSERT_TRUE(channel_table::write(rig.database.station(), table, &error)) << error;
+    const QStringList header{"ID",      "Frequency", "Station", "Call",  "Type", "Country",
+                             "Remarks", "Mode",      "BWidth",  "Atten", "AGC"};
+    const QString blank = rig.dir.filePath("blank.xls");
+    ASSERT_TRUE(write_xls(blank, {{"channels", {header, {"1", "", "no frequency"}}}}, &error));
+    TextSheet full{"channels", {header}};
+    for (int i = 1; i <= 199; ++i) {
+        full.rows.append({QString::number(i), QString::number(5000 + i)});
+    }
+    const QString many = rig.dir.filePath("many.xls");
+    ASSERT_TRUE(write_xls(many, {full}, &error));
+    auto* import = rig.page.findChild<QPushButton*>("btn_excel_import");
+    ASSERT_NE(import, nullptr);
+
+    rig.prompt.files.enqueue(blank);
+    import->click();
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
+    EXPECT_EQ(rig.prompt.dialogs[0].instruction, "Channels not imported");
+    EXPECT_TRUE(rig.prompt.dialogs[0].content.contains("holds no channel"));
+    EXPECT_EQ(channel_table::load(rig.database.station())[0].station, "Named 1");
+
+    rig.prompt.files.enqueue(many); // "No", the default
+    import->click();
+    ASSERT_EQ(rig.prompt.dialogs.size(), 2);
+    EXPECT_EQ(rig.prompt.dialogs[1].instruction,
+              "Replace the 6 channels of the table with the 199 of this workbook?");
+    EXPECT_EQ(channel_table::load(rig.database.station())[0].station, "Named 1");
+
+    rig.prompt.files.enqueue(many);
+    rig.prompt.answers.enqueue(0);
+    import->click();
+    ASSERT_EQ(rig.prompt.dialogs.size(), 4);
+    EXPECT_EQ(rig.prompt.dialogs[3].instruction, "Channels imported");
+    EXPECT_EQ(rig.prompt.dialogs[3].content,
+              "199 channels imported from " + many + " into the table.");
+    EXPECT_DOUBLE_EQ(channel_table::load(rig.database.station())[198].khz, 5199);
+}
 
 // "To Chan": empty frequency, the lists on their first items; the slider
 // takes the grid along; Save writes the row and stores channel 57, and the

@@ -40,7 +40,10 @@ TEST(MaintenanceDialog, ExportThenImportThroughTheButtons) {
     rig.prompt.files.enqueue(rig.dir.filePath("exported"));
     rig.button("btn_export")->click();
     ASSERT_TRUE(QFile::exists(rig.dir.filePath("exported.xls")));
-    EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
+    EXPECT_EQ(rig.prompt.dialogs[0].instruction, "Stations exported");
+    EXPECT_EQ(rig.prompt.dialogs[0].content,
+              "3 stations written to " + rig.dir.filePath("exported.xls"));
 
     rig.prompt.files.enqueue(rig.dir.filePath("exported.xls"));
     rig.button("btn_merge")->click();
@@ -54,8 +57,8 @@ TEST(MaintenanceDialog, ExportThenImportThroughTheButtons) {
     rig.prompt.answers.enqueue(0);
     rig.button("btn_import")->click();
     EXPECT_EQ(rig.stations(), 3);
-    ASSERT_EQ(rig.prompt.dialogs.size(), 2);
-    EXPECT_EQ(rig.prompt.dialogs[1].instruction,
+    ASSERT_EQ(rig.prompt.dialogs.size(), 3);
+    EXPECT_EQ(rig.prompt.dialogs[2].instruction,
               "Replace the 6 stations of the list with the 3 of this workbook?");
     for (QPushButton* b : rig.dialog.findChildren<QPushButton*>()) {
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();

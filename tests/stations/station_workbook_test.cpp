@@ -122,7 +122,7 @@ TEST(StationExchange, ExportWholeListThenImportAndMerge) {
     StationExchange exchange(f.lists, f.prompt);
     const QString path = f.dir.filePath("out.xls");
     QString error;
-    ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
+    ASSERT_GE(exchange.export_to(path, &error), 0) << error.toStdString();
     EXPECT_FALSE(f.station_list.no_filter_enabled()); // the whole list was exported
 
     QStringList progress;
@@ -232,7 +232,7 @@ TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
     StationExchange exchange(f.lists, f.prompt);
     const QString path = f.dir.filePath("long.xls");
     QString error;
-    ASSERT_TRUE(exchange.export_to(path, &error)) << error.toStdString();
+    ASSERT_GE(exchange.export_to(path, &error), 0) << error.toStdString();
 
     const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes, 13, &error);
     ASSERT_TRUE(sheets.has_value()) << error.toStdString();

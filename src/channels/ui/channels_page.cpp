@@ -1,6 +1,7 @@
 #include "channels/ui/channels_page.h"
 
 #include "channels/channel_recall.h"
+#include "channels/channel_table.h"
 #include "channels/channel_transfer.h"
 #include "channels/channel_workbook.h"
 #include "channels/ui/channel_dialog.h"
@@ -156,14 +157,38 @@ void ChannelsPage::import_workbook() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     QString note;
-    const bool read = channel_workbook::import_channels(lists_.database().station(), path,
-                                                        transfer_.options(), &error, &note);
-    lists_.reopen(ListLayout::Id::Channels);
+    QSqlDatabase db = lists_.database().station();
+    const auto channels =
+        channel_workbook::read_channels(db, path, transfer_.options(), &error, &note);
     QApplication::restoreOverrideCursor();
-    if (!read) {
+    if (!channels) {
         prompt_.task(message(PromptIcon::Error, QStringLiteral("Channels not imported"), error));
-    } else if (!note.isEmpty()) {
-        prompt_.task(message(PromptIcon::Warning, QStringLiteral("Channels imported"), note));
+        return;
+    }
+    const auto count = [](const QVector<channel_codes::Channel>& list) {
+        return std::count_if(list.cbegin(), list.cend(), [](const auto& c) { return !c.empty; });
+    };
+    const qsizetype in_table = count(channel_table::load(db));
+    const qsizetype in_workbook = count(*channels);
+    if (in_table > 0 &&
+        prompt_.task(yes_no_warning(
+            QStringLiteral("Replace the %1 channels of the table with the %2 of this workbook?")
+                .arg(in_table)
+                .arg(in_workbook),
+            QStringLiteral("The channels now in the table, their names and remarks, are "
+                           "deleted."))) != 0) {
+        return;
+    }
+    const bool written = channel_table::write(db, *channels, &error);
+    lists_.reopen(ListLayout::Id::Channels);
+    if (!written) {
+        prompt_.task(message(PromptIcon::Error, QStringLiteral("Channels not imported"), error));
+    } else {
+        const QString done = QStringLiteral("%1 channels imported from %2 into the table.")
+                                 .arg(in_workbook)
+                                 .arg(QDir::toNativeSeparators(path));
+        prompt_.task(message(PromptIcon::Information, QStringLiteral("Channels imported"),
+                             note.isEmpty() ? done : done + u' ' + note));
     }
     show_channel(1);
 }

@@ -97,9 +97,16 @@ void MaintenanceDialog::export_workbook() {
     }
     set_busy(true);
     QString error;
-    tell(exchange_.export_to(path, &error), error);
+    const qsizetype written = exchange_.export_to(path, &error);
+    tell(written >= 0, error);
     progress_->clear();
     set_busy(false);
+    if (written >= 0) {
+        prompt_.task(message(
+            PromptIcon::Information, QStringLiteral("Stations exported"),
+            QStringLiteral("%1 stations written to %2")
+                .arg(QLocale(QLocale::English).toString(written), QDir::toNativeSeparators(path))));
+    }
 }
 
 void MaintenanceDialog::import_workbook(bool replace) {
