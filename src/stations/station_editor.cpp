@@ -11,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-QString checked_frequency(const QString& text, bool converter, bool* not_a_number) {
+QString checked_frequency(const QString& typed, bool converter, bool* not_a_number) {
+    // A decimal comma is a point, as the tracking text takes it too.
+    const QString text = QString(typed).replace(u',', u'.');
     const qsizetype point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
     const QString fraction =
@@ -112,8 +114,7 @@ bool StationEditor::check_frequency() {
         prompt_.task(message(PromptIcon::Warning, QStringLiteral("Frequency input error !"),
                              QStringLiteral("Only number and . (dot) separator allowed")));
     }
-    fields.frequency.clear();
-    return false;
+    return false; // what was typed stays, for a correction
 }
 
 bool StationEditor::save() {
@@ -124,10 +125,10 @@ bool StationEditor::save() {
     bool not_a_number = false;
     const QString checked = checked_frequency(typed, converter_, &not_a_number);
     if (checked.isEmpty()) {
-        const QString why = typed.isEmpty() ? QStringLiteral("A station needs its frequency in kHz")
-                            : not_a_number
-                                ? QStringLiteral("Only number and . (dot) separator allowed")
-                                : QStringLiteral("The frequency must be 30000 kHz at most");
+        const QString why =
+            typed.isEmpty() ? QStringLiteral("A station needs its frequency in kHz")
+            : not_a_number  ? QStringLiteral("Only number and . (dot) separator allowed")
+                           : QStringLiteral("%1 kHz is above the receiver's 30,000 kHz").arg(typed);
         prompt_.task(message(PromptIcon::Warning, QStringLiteral("Frequency input error !"), why));
         return false;
     }

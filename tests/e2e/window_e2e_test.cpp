@@ -917,6 +917,10 @@ TEST(TrackingPage, TrackOnOffAndARigctldClient) {
     feeder.write("SN\"AO-7\" AZ200.5 EL12.0 DN14100000 DMUSB\n");
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_sat_name") == "AO-7"; }));
     EXPECT_EQ(b.label("lbl_sat_down"), "14100000 Hz");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.findChild<QLabel*>("lbl_sat_down"))
+                  ->text(QAccessible::Name),
+              "Downlink: 14100000 Hz")
+        << "a value is named by its caption";
     ASSERT_TRUE(b.wait_received(3));
     EXPECT_EQ(b.take_received(), (QStringList{"F14100000", "D2", "I"}));
 

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,45 @@ TEST(StationDialog, SaveWithAnInvalidFrequencyKeepsTheDialogOpen) {
         EXPECT_EQ(f.prompt.dialogs.last().instruction, "Frequency input error !") << typed;
         f.reopen();
         EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 0) << typed;
+    }
+}
+
+// On leaving the field a frequency that will not do stays as typed, marked;
+// Save says why; a decimal comma is a point. The time boxes are named.
+TEST(StationDialog, WhatWasTypedStaysAndSaveSaysWhy) {
+    const struct {
+        const char* typed;
+        const char* said; // "" when it saves
+    } cases[] = {
+        {"30001", "30001 kHz is above the receiver's 30,000 kHz"},
+        {"35000", "35000 kHz is above the receiver's 30,000 kHz"},
+        {"7205,5", ""},
+        {"", "A station needs its frequency in kHz"},
+    };
+    for (const auto& c : cases) {
+        StationFixture f;
+        StationEditor editor(StationEditor::Kind::New, f.lists, f.station_list, f.status, f.display,
+                             false, f.prompt);
+        StationDialog dialog(editor);
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QTimeEdit*>("time_begin")->accessibleName(), "Start time");
+        EXPECT_EQ(dialog.findChild<QTimeEdit*>("time_end")->accessibleName(), "End time");
+        auto* frequency = dialog.findChild<QLineEdit*>("edit_frequency");
+        frequency->setText(c.typed);
+        dialog.findChild<QLineEdit*>("edit_name")->setText("X");
+        emit frequency->editingFinished();
+        if (*c.said) {
+            EXPECT_EQ(frequency->text(), c.typed) << "kept";
+            dialog.findChild<QPushButton*>("btn_save")->click();
+            run_events_for(100);
+            ASSERT_FALSE(f.prompt.dialogs.isEmpty()) << c.typed;
+            EXPECT_EQ(f.prompt.dialogs.last().content, c.said) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(frequency->text(), "7205.500");
+        dialog.findChild<QPushButton*>("btn_save")->click();
+        run_events_for(100);
+        EXPECT_TRUE(dialog.saved());
     }
 }
 

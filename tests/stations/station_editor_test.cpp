@@ -49,11 +49,11 @@ TEST(StationEditor, RejectedFrequencyPerDialog) {
     ASSERT_EQ(f.prompt.dialogs.size(), 1);
     EXPECT_EQ(f.prompt.dialogs[0].instruction, "Frequency input error !");
     EXPECT_EQ(f.prompt.dialogs[0].content, "Only number and . (dot) separator allowed");
-    EXPECT_TRUE(add.fields.frequency.isEmpty());
+    EXPECT_EQ(add.fields.frequency, "abc") << "kept for a correction";
     add.fields.frequency = "31000";
     EXPECT_FALSE(add.check_frequency());
-    EXPECT_EQ(f.prompt.dialogs.size(), 1); // above the limit: no message
-    EXPECT_TRUE(add.fields.frequency.isEmpty());
+    EXPECT_EQ(f.prompt.dialogs.size(), 1); // above the limit: no message until Save
+    EXPECT_EQ(add.fields.frequency, "31000");
 
     f.add({7205, "RAI"});
     f.reopen();
@@ -107,7 +107,7 @@ TEST(StationEditor, SaveRefusesAFrequencyItCannotTune) {
         {"-5", "Only number and . (dot) separator allowed"},
         {"nan", "Only number and . (dot) separator allowed"},
         {"1e308", "Only number and . (dot) separator allowed"},
-        {"35000", "The frequency must be 30000 kHz at most"},
+        {"35000", "35000 kHz is above the receiver's 30,000 kHz"},
     };
     StationFixture f;
     StationEditor add = editor(f, StationEditor::Kind::New);

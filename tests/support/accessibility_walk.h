@@ -10,7 +10,9 @@
 struct AccessibleCensus {
     QSet<QAccessible::Id> seen;
     int controls = 0;
-    QStringList unnamed; // "role objectName/class" of each control without a name
+    // "role objectName/class" of each control without a name, or with blanks
+    // around its name that a screen reader would read out
+    QStringList unnamed;
 };
 
 inline bool is_control(QAccessible::Role role) {
@@ -24,6 +26,8 @@ inline bool is_control(QAccessible::Role role) {
     case QAccessible::EditableText:
     case QAccessible::SpinBox:
     case QAccessible::PageTab:
+    case QAccessible::Table:
+    case QAccessible::List:
         return true;
     default:
         return false;
@@ -41,7 +45,8 @@ inline void walk_accessible(QAccessibleInterface* node, AccessibleCensus& census
     if (is_control(node->role()) && !census.seen.contains(QAccessible::uniqueId(node))) {
         census.seen.insert(QAccessible::uniqueId(node));
         ++census.controls;
-        if (node->text(QAccessible::Name).trimmed().isEmpty()) {
+        const QString name = node->text(QAccessible::Name);
+        if (name.trimmed().isEmpty() || name != name.trimmed()) {
             QObject* o = node->object();
             census.unnamed.append(
                 QStringLiteral("%1 %2")

@@ -23,8 +23,8 @@ const QString kWorkbookFilter = QStringLiteral("Excel2003 (*.xls)");
 
 ChannelsPage::ChannelsPage(StationLists& lists, ChannelTransfer& transfer, ChannelRecall& recall,
                            EditorFactory make_editor, Prompt& prompt, QWidget* parent)
-    : ListPage("Pager_channel", lists.list(ListLayout::Id::Channels), QColor(188, 250, 196),
-               parent),
+    : ListPage("Pager_channel", QStringLiteral("Channel list"),
+               lists.list(ListLayout::Id::Channels), QColor(188, 250, 196), parent),
       lists_(lists), transfer_(transfer), recall_(recall), make_editor_(std::move(make_editor)),
       prompt_(prompt) {
     connect(tool("btn_readChannel", QStringLiteral("From RX")), &QPushButton::clicked, &transfer_,

@@ -26,8 +26,8 @@ QColor colour_of(cluster_text::Kind kind) {
 } // namespace
 
 SpotterPage::SpotterPage(ClusterSession& session, StationLists& lists, QWidget* parent)
-    : ListPage("Pager_spotter", lists.list(ListLayout::Id::Spots), QColor(0xcc, 0xff, 0xff),
-               parent),
+    : ListPage("Pager_spotter", QStringLiteral("Spot list"), lists.list(ListLayout::Id::Spots),
+               QColor(0xcc, 0xff, 0xff), parent),
       session_(session) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     grid()->setFont(fixed);

@@ -64,6 +64,7 @@ SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
     side_layout->addWidget(progress_);
 
     grid_ = new QTableView(this);
+    grid_->setAccessibleName(QStringLiteral("Converted stations"));
     grid_->setObjectName(QStringLiteral("grid2"));
     grid_->setModel(model_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -58,7 +59,9 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     for (const char* caption : kPageCaptions) {
         auto* page = new QWidget;
         page->setAutoFillBackground(true);
-        pages_->addTab(page, QString::fromLatin1(caption));
+        const int index = pages_->addTab(page, QString::fromLatin1(caption));
+        // The captions keep their leading blanks; a screen reader gets none.
+        pages_->tabBar()->setAccessibleTabName(index, QString::fromLatin1(caption).trimmed());
     }
     pages_->setCurrentIndex(0);
 

@@ -273,6 +273,7 @@ QWidget* SignalPage::make_scan_tab() {
     to_log_->setEnabled(false);
 
     results_ = new QTableWidget(0, 4); // placed after the controls: after them on Tab too
+    results_->setAccessibleName(QStringLiteral("Scan results"));
     results_->setObjectName(QStringLiteral("grd_scan"));
     results_->setAccessibleName(QStringLiteral("Scan results"));
     results_->setHorizontalHeaderLabels({QStringLiteral("Station"), QStringLiteral("Frequency"),

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QPushButton>
 
-ListPage::ListPage(const char* name, ListModel& model, const QColor& selected, QWidget* parent)
+ListPage::ListPage(const char* name, const QString& grid_name, ListModel& model,
+                   const QColor& selected, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QString::fromLatin1(name));
     grid_ = new ListGrid(model, selected, this);
+    grid_->setAccessibleName(grid_name);
     toolbar_ = new QWidget(this);
     new FlowLayout(toolbar_);
     connect(grid_, &ListGrid::mouse_left, this, &ListPage::focus_home);

@@ -14,7 +14,9 @@ class QPushButton;
 class ListPage : public QWidget {
     Q_OBJECT
 public:
-    ListPage(const char* name, ListModel& model, const QColor& selected, QWidget* parent = nullptr);
+    // grid_name: what a screen reader calls the grid ("Station list").
+    ListPage(const char* name, const QString& grid_name, ListModel& model, const QColor& selected,
+             QWidget* parent = nullptr);
 
     ListGrid* grid() const { return grid_; }
 

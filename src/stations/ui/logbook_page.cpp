@@ -9,8 +9,9 @@
 
 LogbookPage::LogbookPage(Logbook& logic, Prompt& prompt, std::function<Logbook::Entry()> new_entry,
                          QWidget* parent)
-    : ListPage("Pager_logbook", logic.model(), QColor(255, 204, 255), parent), logic_(logic),
-      prompt_(prompt), new_entry_(std::move(new_entry)) {
+    : ListPage("Pager_logbook", QStringLiteral("Logbook"), logic.model(), QColor(255, 204, 255),
+               parent),
+      logic_(logic), prompt_(prompt), new_entry_(std::move(new_entry)) {
     connect(tool("btn_edit_log", QStringLiteral("Edit")), &QPushButton::clicked, this,
             &LogbookPage::edit_entry);
     connect(tool("btn_delete_log", QStringLiteral("Delete")), &QPushButton::clicked, &logic_,

@@ -8,8 +8,9 @@
 
 PreferredPage::PreferredPage(PreferredList& logic, StationsPage::EditorFactory make_editor,
                              QWidget* parent)
-    : ListPage("Pager_preferred", logic.model(), QColor(204, 255, 255), parent), logic_(logic),
-      make_editor_(std::move(make_editor)) {
+    : ListPage("Pager_preferred", QStringLiteral("Preferred list"), logic.model(),
+               QColor(204, 255, 255), parent),
+      logic_(logic), make_editor_(std::move(make_editor)) {
     connect(tool("btn_delete_pref", QStringLiteral("Delete")), &QPushButton::clicked, &logic_,
             &PreferredList::delete_selected);
     connect(tool("btn_edit_pref", QStringLiteral("Edit")), &QPushButton::clicked, this,

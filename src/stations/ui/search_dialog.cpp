@@ -99,6 +99,7 @@ SearchDialog::SearchDialog(SearchFilter& filter, Prompt& prompt, QWidget* parent
     auto* buttons = new QHBoxLayout;
     auto* apply_button = new QPushButton(QStringLiteral("Apply "), this);
     apply_button->setObjectName(QStringLiteral("btn_apply"));
+    apply_button->setAccessibleName(QStringLiteral("Apply")); // the caption keeps its blank
     auto* back = new QPushButton(QStringLiteral("Back"), this);
     back->setObjectName(QStringLiteral("btn_back"));
     buttons->addWidget(apply_button);

@@ -44,8 +44,12 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
             return;
         }
         editor_.fields.frequency = frequency_->text();
-        editor_.check_frequency();
+        const bool good = editor_.check_frequency();
         frequency_->setText(editor_.fields.frequency);
+        // A frequency that will not do stays, marked, until it is corrected.
+        frequency_->setStyleSheet(good ? QString() : QStringLiteral("background: #ffd6d6"));
+        frequency_->setAccessibleDescription(
+            good ? QString() : QStringLiteral("Not a frequency the receiver tunes"));
     });
     mode_ = pick_list("combo_mode", command_set::mode_stored_texts(), this);
     bandwidth_ = pick_list("combo_bandwidth", command_set::bandwidth_texts(), this);
@@ -67,6 +71,8 @@ StationDialog::StationDialog(StationEditor& editor, QWidget* parent)
     begin_->setObjectName(QStringLiteral("time_begin"));
     end_ = new QTimeEdit(info);
     end_->setObjectName(QStringLiteral("time_end"));
+    begin_->setAccessibleName(QStringLiteral("Start time"));
+    end_->setAccessibleName(QStringLiteral("End time"));
     for (QTimeEdit* t : {begin_, end_}) {
         t->setDisplayFormat(QStringLiteral("HH:mm"));
     }

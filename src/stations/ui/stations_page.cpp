@@ -13,8 +13,10 @@
 
 StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorFactory make_editor,
                            std::function<QDialog*()> search, QWidget* parent)
-    : ListPage("Pager_stations", logic.model(), QColor(255, 194, 166), parent), logic_(logic),
-      preferred_(preferred), make_editor_(std::move(make_editor)), search_(std::move(search)) {
+    : ListPage("Pager_stations", QStringLiteral("Station list"), logic.model(),
+               QColor(255, 194, 166), parent),
+      logic_(logic), preferred_(preferred), make_editor_(std::move(make_editor)),
+      search_(std::move(search)) {
     connect(tool("btn_new_station", QStringLiteral("New")), &QPushButton::clicked, this,
             &StationsPage::new_station);
     connect(tool("btn_delete_station", QStringLiteral("Delete")), &QPushButton::clicked, &logic_,

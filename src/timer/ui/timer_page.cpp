@@ -15,7 +15,8 @@
 
 TimerPage::TimerPage(TimerScheduler& scheduler, StationLists& lists, Prompt& prompt, Hooks hooks,
                      QWidget* parent)
-    : ListPage("Pager_timer", lists.list(ListLayout::Id::Timer), QColor(255, 255, 153), parent),
+    : ListPage("Pager_timer", QStringLiteral("Timer list"), lists.list(ListLayout::Id::Timer),
+               QColor(255, 255, 153), parent),
       scheduler_(scheduler), lists_(lists), prompt_(prompt), hooks_(std::move(hooks)) {
     run_ = tool("btn_timerON", QStringLiteral("Run"));
     stop_ = tool("btn_TimerOff", QStringLiteral("Stop"));

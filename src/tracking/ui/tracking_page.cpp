@@ -69,8 +69,11 @@ QLabel* TrackingPage::value_row(const char* name, const QString& caption) {
     auto* value = new QLabel(this);
     value->setObjectName(QString::fromLatin1(name));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A screen reader reads the value with what it is.
-    value->setAccessibleDescription(caption.trimmed().remove(u':').trimmed());
+    // A screen reader reads the value with what it is: the caption names it.
+    const QString what = caption.trimmed().remove(u':').trimmed();
+    value->setProperty("caption", what);
+    value->setAccessibleName(what);
+    value->setAccessibleDescription(what);
     const int row = grid_->rowCount();
     grid_->addWidget(label, row, 0);
     grid_->addWidget(value, row, 1);
@@ -82,14 +85,20 @@ void TrackingPage::show_state() {
     on_->setEnabled(!on);
     off_->setEnabled(on);
     const tracking_data::Labels& l = session_.labels();
-    name_->setText(l.name);
-    azimuth_->setText(l.azimuth);
-    elevation_->setText(l.elevation);
-    downlink_->setText(l.downlink);
-    uplink_->setText(l.uplink);
-    downlink_mode_->setText(l.downlink_mode);
-    uplink_mode_->setText(l.uplink_mode);
-    note_->setText(l.note);
+    // Each value is named by its caption and says its value with it.
+    const auto show = [](QLabel* value, const QString& text) {
+        value->setText(text);
+        value->setAccessibleName(value->property("caption").toString() + QStringLiteral(": ") +
+                                 text);
+    };
+    show(name_, l.name);
+    show(azimuth_, l.azimuth);
+    show(elevation_, l.elevation);
+    show(downlink_, l.downlink);
+    show(uplink_, l.uplink);
+    show(downlink_mode_, l.downlink_mode);
+    show(uplink_mode_, l.uplink_mode);
+    show(note_, l.note);
     connected_->setText(session_.connection_text());
     range_->setText(session_.range_note());
 }
