@@ -144,3 +144,17 @@ QString hours_summary(const QString& station, const QVector<SignalHistory::HourS
     return QStringLiteral("%1, the last %2 days: ").arg(name).arg(keep_days) +
            heard.join(QStringLiteral("; "));
 }
+
+std::vector<std::pair<std::size_t, std::size_t>> SignalStrip::runs() const {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= points_.size(); ++i) {
+        if (i == points_.size() || points_[i].utc_ms - points_[i - 1].utc_ms > gap_ms) {
+            if (i > first) {
+                out.emplace_back(first, i);
+            }
+            first = i;
+        }
+    }
+    return out;
+}

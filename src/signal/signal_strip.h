@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <deque>
+#include <vector>
 
 // The S-meter of the last ten minutes, as the live chart draws it: each
 // report with its time, and a mark where the receiver was retuned (the
@@ -12,6 +13,9 @@
 class SignalStrip {
 public:
     static constexpr qint64 span_ms = 10 * 60 * 1000;
+    // Reports further apart than this (the polling brings five a second)
+    // had none between them: the receiver was away or not asked.
+    static constexpr qint64 gap_ms = 10 * 1000;
 
     struct Point {
         qint64 utc_ms = 0;
@@ -24,6 +28,8 @@ public:
     // A report; those older than the span before it are dropped.
     void add(const Point& point);
     const std::deque<Point>& points() const { return points_; }
+    // The runs of points without a gap between them: [first, end) indexes.
+    std::vector<std::pair<std::size_t, std::size_t>> runs() const;
     // The reports that came on a new frequency, oldest first.
     QVector<Point> retunes() const;
 

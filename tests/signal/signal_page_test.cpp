@@ -90,6 +90,26 @@ TEST(SignalPage, AHistoryNotKeptIsSaidOnThePage) {
     EXPECT_TRUE(problem->text().startsWith("Signal history not kept: ")) << problem->text();
 }
 
+// A time without reports (the receiver away) is a gap in the strip, not a
+// line across it.
+TEST(SignalPage, TheStripLeavesAGapWhereThereWereNoReports) {
+    PageRig rig;
+    const qint64 now = rig.clock.now_utc().toMSecsSinceEpoch();
+    for (const qint64 from : {now - 300000, now - 60000}) {
+        for (int i = 0; i < 10; ++i) {
+            rig.page->add_report({from + i * 200, 100, 9410.0, "AM", "BBC"});
+        }
+    }
+    rig.show_tab(0);
+    ASSERT_TRUE(wait_until([&] { return rig.live_series(0)->count() == 10; }, 3000));
+    const QList<QAbstractSeries*> series = rig.find<QChartView>("chart_live")->chart()->series();
+    ASSERT_EQ(series.size(), 3) << "two runs and the retune marks";
+    auto* second = static_cast<QXYSeries*>(series[2]);
+    ASSERT_EQ(second->count(), 10);
+    EXPECT_NEAR(second->at(0).x(), -1.0, 0.01);
+    EXPECT_NEAR(rig.live_series(0)->at(9).x(), -5.0 + 0.03, 0.01);
+}
+
 // The strip of the last ten minutes: a point a report, a mark at the
 // retune, the figures in words; saved as PNG and as CSV, a failed write said.
 TEST(SignalPage, TheLiveStripAndItsExports) {

@@ -26,6 +26,8 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -152,6 +154,7 @@ QWidget* SignalPage::make_live_tab() {
     retune_series_->setColor(QColor(200, 0, 0));
     chart->addSeries(live_series_);
     chart->addSeries(retune_series_);
+    live_runs_.push_back(live_series_);
     live_time_ = new QValueAxis;
     live_time_->setRange(-10, 0);
     live_time_->setTickCount(11);
@@ -333,12 +336,30 @@ void SignalPage::hideEvent(QHideEvent* event) {
 void SignalPage::draw_live() {
     const qint64 now = hooks_.now_utc_ms();
     const auto minutes = [now](qint64 t) { return double(t - now) / 60000.0; };
-    QList<QPointF> points;
-    points.reserve(qsizetype(strip_.points().size()));
-    for (const SignalStrip::Point& p : strip_.points()) {
-        points.append({minutes(p.utc_ms), double(*signal_units::db_over_s9(p.raw))});
+    // A line a run of reports: where there were none, the chart shows a gap.
+    const auto runs = strip_.runs();
+    while (live_runs_.size() < runs.size()) {
+        auto* more = new QLineSeries;
+        more->setPen(live_series_->pen());
+        more->setColor(live_series_->color());
+        live_view_->chart()->addSeries(more);
+        for (QAbstractAxis* axis : live_series_->attachedAxes()) {
+            more->attachAxis(axis);
+        }
+        live_view_->chart()->legend()->markers(more).front()->setVisible(false);
+        live_runs_.push_back(more);
     }
-    live_series_->replace(points);
+    for (std::size_t r = 0; r < live_runs_.size(); ++r) {
+        QList<QPointF> points;
+        if (r < runs.size()) {
+            points.reserve(qsizetype(runs[r].second - runs[r].first));
+            for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {
+                const SignalStrip::Point& p = strip_.points()[i];
+                points.append({minutes(p.utc_ms), double(*signal_units::db_over_s9(p.raw))});
+            }
+        }
+        live_runs_[r]->replace(points);
+    }
     QList<QPointF> marks;
     for (const SignalStrip::Point& p : strip_.retunes()) {
         marks.append({minutes(p.utc_ms), kMarkHeight});

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class ListeningScan;
 class Logbook;
@@ -87,7 +88,8 @@ private:
     QLabel* problem_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QChartView* live_view_ = nullptr;
-    QLineSeries* live_series_ = nullptr;
+    QLineSeries* live_series_ = nullptr;  // the first run of reports
+    std::vector<QLineSeries*> live_runs_; // every run, live_series_ first
     QScatterSeries* retune_series_ = nullptr;
     QValueAxis* live_time_ = nullptr;
     QLabel* live_summary_ = nullptr;
