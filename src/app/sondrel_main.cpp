@@ -38,7 +38,10 @@ int init_program_folder(int argc, char* argv[]) {
         read_settings(IniFile::load(folder.file(QStringLiteral("sondrel.ini"))));
     const DatabaseFiles files = DatabaseFiles::from_settings(folder, settings);
     QString error;
-    const QStringList made = init_missing_databases(files, &error);
+    QStringList made = init_missing_databases(files, &error);
+    // The code lists too, so that Sondmorph finds them there, as after a first start.
+    made += copy_missing_code_lists(folder.path(),
+                                    shared_data_folder(QCoreApplication::applicationDirPath()));
     for (const QString& file : made) {
         std::printf("sondrel: created %s\n", qUtf8Printable(file));
     }

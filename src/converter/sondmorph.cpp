@@ -35,14 +35,12 @@ void Sondmorph::load_code_lists() {
         {"broadcast.dat", CodeList::kBroadcasterNameEnd, &lists_.broadcasters},
         {"site.dat", CodeList::kSiteNameEnd, &lists_.sites},
     };
+    missing_.clear();
     for (const Wanted& w : wanted) {
         const QString path = QDir(folder_).filePath(QLatin1String(w.file));
         QString error;
         if (!QFileInfo::exists(path)) {
-            TaskDialog d;
-            d.icon = PromptIcon::Error;
-            d.instruction = QStringLiteral("Error: %1 not found ...").arg(QLatin1String(w.file));
-            prompt_.task(d);
+            missing_.append(QLatin1String(w.file)); // said when a conversion needs it
         } else if (const auto list = CodeList::load(path, w.name_end, &error)) {
             *w.list = *list;
         } else {
@@ -88,7 +86,28 @@ void Sondmorph::convert_chosen(Format format) {
     }
 }
 
+void Sondmorph::tell_missing_lists(Format format) {
+    // EiBi names its stations itself: only the country codes are looked up.
+    QStringList needed{QStringLiteral("country.dat")};
+    if (format != Format::EiBi) {
+        needed.append(QStringLiteral("broadcast.dat"));
+    }
+    if (format == Format::Hfcc) {
+        needed.append(QStringLiteral("site.dat"));
+    }
+    for (const QString& file : needed) {
+        if (missing_.contains(file)) {
+            TaskDialog d;
+            d.icon = PromptIcon::Error;
+            d.instruction = QStringLiteral("Error: %1 not found ...").arg(file);
+            d.content = QStringLiteral("Its codes stay as they are in the converted stations.");
+            prompt_.task(d);
+        }
+    }
+}
+
 bool Sondmorph::convert_file(Format format, const QString& path, QString* error) {
+    tell_missing_lists(format);
     set_busy(true);
     table_ = {station_sheet::header()};
     bool ok = false;

@@ -18,8 +18,8 @@ public:
     // the schedule file dialogs start.
     Sondmorph(Prompt& prompt, QString folder, QString open_folder, QObject* parent = nullptr);
 
-    // Loads country.dat, broadcast.dat and site.dat, telling the user of each
-    // one that is missing (its codes then stay as they are).
+    // Loads country.dat, broadcast.dat and site.dat. One that is missing is
+    // told when a conversion needs it (its codes then stay as they are).
     void load_code_lists();
     const schedule_converter::CodeLists& code_lists() const { return lists_; }
 
@@ -59,6 +59,7 @@ signals:
     void progress(int value, int maximum);
 
 private:
+    void tell_missing_lists(schedule_converter::Format format);
     void convert_chosen(schedule_converter::Format format);
     void set_busy(bool busy);
     void tell_error(const QString& error);
@@ -68,6 +69,7 @@ private:
     QString folder_;
     QString open_folder_;
     schedule_converter::CodeLists lists_;
+    QStringList missing_; // code lists not in the folder
     schedule_converter::Defaults defaults_;
     QVector<QStringList> table_;
     int skipped_ = 0;

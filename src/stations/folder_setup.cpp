@@ -68,12 +68,7 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
     if (!write_default_settings(ini, error)) {
         return false;
     }
-    for (const char* name : kCodeLists) {
-        const QString from = QDir(shared_data).filePath(QString::fromLatin1(name));
-        if (QFileInfo(from).isFile()) {
-            QFile::copy(from, dir.filePath(QString::fromLatin1(name)));
-        }
-    }
+    copy_missing_code_lists(folder, shared_data);
     for (const char* sub : {"AudioRec", "IPFiles"}) {
         dir.mkpath(QString::fromLatin1(sub));
     }
@@ -85,4 +80,16 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
         return false;
     }
     return true;
+}
+
+QStringList copy_missing_code_lists(const QString& folder, const QString& shared_data) {
+    QStringList made;
+    for (const char* name : kCodeLists) {
+        const QString from = QDir(shared_data).filePath(QString::fromLatin1(name));
+        const QString to = QDir(folder).filePath(QString::fromLatin1(name));
+        if (QFileInfo(from).isFile() && !QFileInfo::exists(to) && QFile::copy(from, to)) {
+            made.append(to);
+        }
+    }
+    return made;
 }

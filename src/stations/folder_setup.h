@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings file a new program folder starts with, every key left out;
 // written only where there is none (false with *error otherwise).
@@ -16,3 +17,8 @@ bool prepare_program_folder(const QString& folder, const QString& shared_data, Q
 // Where the installed data files are: <prefix>/share/sondrel beside the
 // executable's bin folder, else the executable's own folder (a build).
 QString shared_data_folder(const QString& executable_dir);
+
+// Copies the code lists (country.dat, broadcast.dat, site.dat) found in
+// shared_data that the folder lacks; returns the files made. One that is
+// there is never overwritten.
+QStringList copy_missing_code_lists(const QString& folder, const QString& shared_data);

@@ -54,11 +54,11 @@ TEST(Sondmorph, MissingCodeListsAreToldAndTheirCodesKept) {
     ScriptedPrompt prompt;
     Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
     sondmorph.load_code_lists();
-    ASSERT_EQ(prompt.dialogs.size(), 2);
-    EXPECT_EQ(prompt.dialogs[0].instruction, "Error: country.dat not found ...");
-    EXPECT_EQ(prompt.dialogs[1].instruction, "Error: broadcast.dat not found ...");
+    EXPECT_TRUE(prompt.dialogs.isEmpty()) << "said when a conversion needs them";
     prompt.files.enqueue(folder.path("sked.csv"));
     sondmorph.convert_eibi();
+    ASSERT_EQ(prompt.dialogs.size(), 1) << "EiBi needs no broadcaster list";
+    EXPECT_EQ(prompt.dialogs[0].instruction, "Error: country.dat not found ...");
     ASSERT_EQ(sondmorph.table().size(), 3);
     EXPECT_EQ(sondmorph.table()[1][station_sheet::kCountry], "B");
 }
@@ -253,6 +253,25 @@ TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
         EXPECT_EQ(run.exitCode(), 0) << option;
         EXPECT_TRUE(run.readAllStandardOutput().startsWith(printed)) << option;
     }
+}
+
+// A folder made by "sondrel --init" has the code lists Sondmorph reads, and
+// an EiBi run says nothing of the broadcaster list it does not use.
+TEST(SondmorphCommandLine, AFolderMadeByInitServesSondmorph) {
+    Folder folder;
+    QTemporaryDir home;
+    QProcess run;
+    run.start(QStringLiteral(SONDREL_BIN_DIR "/sondrel"), {"--init", "--home", home.path()});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(home.filePath("country.dat")));
+    QFile::remove(home.filePath("broadcast.dat"));
+    run.start(QStringLiteral(SONDREL_BIN_DIR "/sondmorph"),
+              {"--eibi", folder.path("sked.csv"), "--out", home.filePath("out.xls"), "--home",
+               home.path()});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardError(), "");
 }
 
 TEST(SondmorphWindow, ButtonsGroupsAndTableAreWired) {

@@ -34,6 +34,7 @@ SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
                             const std::function<void()>& action) {
         auto* b = new QPushButton(caption, functions);
         b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(caption.trimmed()); // the captions keep their blanks
         function_layout->addWidget(b);
         buttons_.append(b);
         connect(b, &QPushButton::clicked, this, [this, action] {
