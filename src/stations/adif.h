@@ -9,11 +9,18 @@
 
 // The logbook in ADIF 3.1.4's ADI form, for logging programs and QSL
 // services: a header, then one record a logbook entry, each field
-// "<NAME:LENGTH>data" with its length in bytes of the UTF-8 data.
+// "<NAME:LENGTH>data". ADI's String fields are ASCII 32 to 126 (and its
+// MultilineString fields CR and LF too): the text is folded to ASCII, so that
+// each length counts bytes and characters alike.
 namespace adif {
 
-// One field; an empty value gives nothing.
-QByteArray field(const char* name, const QString& value);
+// Text in ADI's ASCII: accents dropped ("ümlaut" as "umlaut"), a few letters
+// spelt out ("ß" as "ss"), anything without an ASCII form as "?"; line ends
+// kept only when multiline, else blanks.
+QString ascii(const QString& text, bool multiline = false);
+
+// One field, its value folded to ASCII; an empty value gives nothing.
+QByteArray field(const char* name, const QString& value, bool multiline = false);
 
 // The logbook's mode text in ADIF's MODE enumeration (and SUBMODE for the
 // sidebands). The ECSS modes are AM received on one sideband: AM, noted.

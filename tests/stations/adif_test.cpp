@@ -80,7 +80,7 @@ TEST(Adif, ModesOfTheLogbook) {
     }
 }
 
-// Header, records, lengths in bytes of UTF-8, local time as UTC.
+// Header, records, text in ADI's ASCII, local time as UTC.
 TEST(Adif, ReadBackByAnIndependentReader) {
     Logbook::Entry bbc;
     bbc.date = QDate(2026, 8, 28);
@@ -121,12 +121,46 @@ TEST(Adif, ReadBackByAnIndependentReader) {
     EXPECT_EQ(first.value("NOTES"), "fading\nstrong later");
 
     const Record& second = file.records[1];
-    EXPECT_EQ(QString::fromUtf8(second.value("CALL")), para.station) << "no call: the name";
-    EXPECT_EQ(second.value("CALL").size(), para.station.toUtf8().size());
-    EXPECT_GT(second.value("CALL").size(), para.station.size()) << "bytes, not characters";
+    EXPECT_FALSE(second.contains("CALL")) << "a name with blanks is no call sign";
+    EXPECT_EQ(second.value("NAME"), "Radio Clube do Para") << "folded to ASCII";
     EXPECT_EQ(second.value("MODE"), "AM");
-    EXPECT_TRUE(second.value("COMMENT").contains("ECSS"));
+    EXPECT_TRUE(second.value("COMMENT").startsWith("broadcast station; ECSS"))
+        << second.value("COMMENT").data();
     EXPECT_FALSE(second.contains("SUBMODE"));
+    // Every byte of every field is ASCII 32 to 126 (line ends in NOTES only).
+    for (const Record& r : file.records) {
+        for (auto it = r.cbegin(); it != r.cend(); ++it) {
+            for (const char c : it.value()) {
+                const bool line_end = it.key() == "NOTES" && (c == '\n' || c == '\r');
+                EXPECT_TRUE(line_end || (c >= 32 && c <= 126)) << it.key().toStdString();
+            }
+        }
+    }
+}
+
+TEST(Adif, TextFoldedToAscii) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        {"ümlaut", "umlaut"},      {"Rádio Clube do Pará", "Radio Clube do Para"},
+        {"Straße", "Strasse"},     {"Øresund Æble", "Oresund AEble"},
+        {"Łódź", "Lodz"},          {"中国国际广播电台", "????????"},
+        {"tab\there", "tab here"}, {"ＢＢＣ", "BBC"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(adif::ascii(QString::fromUtf8(c.text)), c.folded) << c.text;
+    }
+    EXPECT_EQ(adif::ascii("two\nlines", true), "two\nlines");
+    EXPECT_EQ(adif::ascii("two\nlines"), "two lines");
+    // A call given as a call goes to CALL; the station's one-word name too.
+    Logbook::Entry e;
+    e.station = "WWV";
+    e.frequency = "10000";
+    const AdiFile file = read_adi(adif::write({e}, QDateTime::currentDateTimeUtc()));
+    ASSERT_EQ(file.records.size(), 1);
+    EXPECT_EQ(file.records[0].value("CALL"), "WWV");
+    EXPECT_FALSE(file.records[0].value("COMMENT").contains("broadcast station"));
 }
 
 } // namespace
