@@ -73,8 +73,10 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                                                  *display_, options_, *prompt_);
     connect(link_.get(), &ReceiverLink::line_received, dispatcher_.get(),
             &AnswerDispatcher::dispatch_answer);
-    connect(dispatcher_.get(), &AnswerDispatcher::frequency_reported, this,
-            [this] { commands_->frequency_reported(); });
+    connect(dispatcher_.get(), &AnswerDispatcher::frequency_reported, this, [this] {
+        commands_->frequency_reported();
+        session_->frequency_reported();
+    });
 
     if (!settings_.load_error().isEmpty()) {
         log_->info(QStringLiteral("INFO > ") + settings_.load_error());
@@ -398,7 +400,11 @@ void SondrelApp::open_data() {
     if (!signal_history_->open(&history_error)) {
         log_->info(QStringLiteral("INFO > Signal history not kept: ") + history_error);
     }
-    session_->start(port_);
+    if (settings_.settings().com_port_set) {
+        session_->start(port_);
+    } else {
+        session_->start_without_port_set(port_, folder_.file(QStringLiteral("sondrel.ini")));
+    }
     start_rigctld();
     started_ = true;
 }

@@ -47,6 +47,10 @@ public:
     // Shows a task dialog titled "Sondrel"; returns the index of the button
     // pressed, or the default button when the dialog is dismissed.
     virtual int task(const TaskDialog& dialog) = 0;
+    // The same message without waiting for anybody: shown, and the caller
+    // goes on at once. For what the program says on its own (at start, from
+    // the link, a timer or a socket), where a modal dialog would hold it.
+    virtual void notice(const TaskDialog& dialog) = 0;
     virtual void beep() = 0;
     // An empty result means the user cancelled.
     virtual QString open_file(const QString& title, const QString& filter,

@@ -16,6 +16,7 @@ public:
         out_.flush();
         return dialog.default_button;
     }
+    void notice(const TaskDialog& dialog) override { task(dialog); }
     void beep() override {}
     QString open_file(const QString&, const QString&, const QString&) override { return {}; }
 

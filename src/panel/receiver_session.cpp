@@ -9,6 +9,8 @@
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 
+#include <QDir>
+
 ReceiverSession::ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
                                  RadioCommands& commands, SmeterPoller& smeter,
                                  ReceiverDisplay& display, const ReceiverOptions& options,
@@ -21,10 +23,34 @@ ReceiverSession::ReceiverSession(SerialChannel& channel, ReceiverLink& link, Tra
     connect(&reopen_timer_, &QTimer::timeout, this, &ReceiverSession::try_reopen);
 }
 
+namespace {
+const QString kWaitingText =
+    QStringLiteral("Waiting for the receiver: tune with the keypad or on the receiver");
+} // namespace
+
 void ReceiverSession::start(const SerialPortConfig& port) {
     port_ = port;
     smeter_.stop();
     QTimer::singleShot(open_delay_ms, this, &ReceiverSession::open_port);
+}
+
+void ReceiverSession::start_without_port_set(const SerialPortConfig& port,
+                                             const QString& settings_file) {
+    display_.set_text(ReceiverDisplay::Field::StationName, QStringLiteral("No serial port set"));
+    prompt_.notice(
+        message(PromptIcon::Warning, QStringLiteral("No serial port set: put ComPort in %1, e.g. "
+                                                    "ComPort=/dev/ttyUSB0")
+                                         .arg(QDir::toNativeSeparators(settings_file))));
+    start(port);
+}
+
+void ReceiverSession::frequency_reported() {
+    if (awaiting_first_report_) {
+        awaiting_first_report_ = false;
+        if (display_.text(ReceiverDisplay::Field::StationName) == kWaitingText) {
+            display_.set_text(ReceiverDisplay::Field::StationName, QString());
+        }
+    }
 }
 
 void ReceiverSession::open_port() {
@@ -79,6 +105,10 @@ void ReceiverSession::on_opened() {
         commands_.request_status();
         display_.set_text(ReceiverDisplay::Field::Noise, QStringLiteral("OFF"));
         smeter_.resume_after_queue();
+    } else if (display_.text(ReceiverDisplay::Field::Frequency) == QLatin1String("RX ?")) {
+        // The NRD-525 answers no request: it reports when it is tuned.
+        awaiting_first_report_ = true;
+        display_.set_text(ReceiverDisplay::Field::StationName, kWaitingText);
     }
 }
 

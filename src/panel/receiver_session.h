@@ -35,6 +35,12 @@ public:
     // Opens the port after a short pause; a port that cannot be opened gets
     // one beep and the program goes on without the receiver.
     void start(const SerialPortConfig& port);
+    // No ComPort in the settings: the station line and a notice say where to
+    // put it (settings_file) before the default port is tried.
+    void start_without_port_set(const SerialPortConfig& port, const QString& settings_file);
+    // The receiver reported its frequency (the NRD-525 does so only when its
+    // own panel changes: until then the station line says what to do).
+    void frequency_reported();
     // Sends the closing sequence, waits, closes the port, then calls done.
     void close(std::function<void()> done);
 
@@ -61,4 +67,5 @@ private:
     QString open_error_;
     QTimer reopen_timer_;
     bool closing_ = false;
+    bool awaiting_first_report_ = false;
 };

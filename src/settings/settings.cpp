@@ -33,7 +33,12 @@ Settings read_settings(const IniFile& ini) {
     s.ip_port = ini.read_string(kDecoder, QStringLiteral("IPPort"), s.ip_port);
     s.model = ini.read_string(kRadio, QStringLiteral("model"), s.model);
     s.user_step = ini.read_string(kRadio, QStringLiteral("user_step"), s.user_step);
-    s.com_port = ini.read_string(kRadio, QStringLiteral("ComPort"), s.com_port);
+    const QString absent(QChar(1)); // no text a file can hold
+    const QString port = ini.read_string(kRadio, QStringLiteral("ComPort"), absent);
+    if (port != absent) {
+        s.com_port = port;
+    }
+    s.com_port_set = port != absent && !port.trimmed().isEmpty();
     s.com_speed = ini.read_integer(kRadio, QStringLiteral("ComSpeed"), s.com_speed);
     s.channel = ini.read_string(kRadio, QStringLiteral("channel"), s.channel);
     s.max_rec_time = ini.read_string(kAudio, QStringLiteral("MaxRecTime"), s.max_rec_time);

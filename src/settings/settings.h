@@ -16,6 +16,7 @@ struct Settings {
     QString model = QStringLiteral("525");
     QString user_step = QStringLiteral("25000");
     QString com_port = QStringLiteral("1");
+    bool com_port_set = false; // the file names a port (else the default above)
     int com_speed = 2;
     QString channel = QStringLiteral("1");
     // [Audio]

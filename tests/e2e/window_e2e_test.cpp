@@ -5,6 +5,8 @@
 #include "channels/channel_transfer.h"
 #include "cluster/cluster_session.h"
 #include "nrdsim/pty_host.h"
+#include "panel/keypad_entry.h"
+#include "panel/panel_logic.h"
 #include "panel/ui/main_window.h"
 #include "panel/ui/panel_button.h"
 #include "receiver/receiver_link.h"
@@ -198,6 +200,9 @@ TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {
     ASSERT_TRUE(wait_until([&] { return b.received.contains("H1"); }));
     EXPECT_EQ(b.label("lbl_model"), "JRC-525");
     EXPECT_EQ(b.label("lbl_vfo_A"), "RX ?");
+    // The NRD-525 reports only when it is tuned: the station line says so.
+    EXPECT_EQ(b.label("lbl_nome_stazione"),
+              "Waiting for the receiver: tune with the keypad or on the receiver");
     EXPECT_TRUE(w.findChild<QWidget*>("sMeter")->isHidden());
     EXPECT_TRUE(w.findChild<QWidget*>("TrafficLog")->isHidden());
     EXPECT_TRUE(b.app->log().lines().size() == 4); // the INFO lines only
@@ -216,9 +221,50 @@ TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {
 
     run_events_for(500);
     EXPECT_FALSE(b.received.contains("M"));
+    b.app->panel().keypad.press(7);
+    b.app->panel().keypad.press(2);
+    b.app->panel().keypad.press(0);
+    b.app->panel().keypad.press(5);
+    b.app->panel().keypad.press(KeypadEntry::KHz);
+    ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 5000))
+        << b.label("lbl_vfo_A").toStdString();
+    EXPECT_EQ(b.label("lbl_nome_stazione"), "") << "the first report ends the waiting";
     b.close_and_wait();
     EXPECT_EQ(b.received.mid(b.received.size() - 7),
               (QStringList{"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"}));
+}
+
+// No ComPort in the settings: the station line and a notice that does not
+// hold the window say where to put it.
+TEST(MainWindow, NoSerialPortSetIsSaid) {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("sondrel.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[radio]\nmodel=535\n");
+    ini.close();
+    ASSERT_TRUE(prepare_databases(dir.path()));
+    SondrelApp app(ProgramFolder(dir.path()), false);
+    app.start();
+    ASSERT_TRUE(wait_until([&] { return app.started(); }));
+    auto* station = app.window().findChild<QLabel*>("lbl_nome_stazione");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->text(), "No serial port set");
+    QMessageBox* notice = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                notice = box;
+            }
+        }
+        return notice != nullptr;
+    }));
+    EXPECT_EQ(notice->text(), "No serial port set: put ComPort in " + dir.filePath("sondrel.ini") +
+                                  ", e.g. ComPort=/dev/ttyUSB0");
+    EXPECT_FALSE(notice->isModal()) << "nothing waits for its Ok";
+    notice->close();
+    QSignalSpy finished(&app, &SondrelApp::finished);
+    app.window().close();
+    ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ public:
         dialogs.append(dialog);
         return answers.isEmpty() ? dialog.default_button : answers.dequeue();
     }
+    void notice(const TaskDialog& dialog) override { notices.append(dialog); }
     void beep() override { ++beeps; }
     QString open_file(const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
@@ -23,6 +24,7 @@ public:
 
     int beeps = 0;
     QList<TaskDialog> dialogs;
+    QList<TaskDialog> notices; // shown without waiting
     QQueue<int> answers;
     QQueue<QString> files;
 };

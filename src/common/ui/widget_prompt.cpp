@@ -46,6 +46,16 @@ int WidgetPrompt::task(const TaskDialog& dialog) {
     return pressed >= 0 ? pressed : dialog.default_button;
 }
 
+void WidgetPrompt::notice(const TaskDialog& dialog) {
+    // Not modal: nothing waits for its Ok, and it goes when it is closed.
+    auto* box =
+        new QMessageBox(to_icon(dialog.icon), title_, dialog.instruction, QMessageBox::Ok, parent_);
+    box->setInformativeText(dialog.content);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
 void WidgetPrompt::beep() {
     QApplication::beep();
 }

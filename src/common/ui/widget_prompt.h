@@ -13,6 +13,7 @@ public:
     void set_parent(QWidget* parent) { parent_ = parent; }
 
     int task(const TaskDialog& dialog) override;
+    void notice(const TaskDialog& dialog) override;
     void beep() override;
     QString open_file(const QString& title, const QString& filter, const QString& folder) override;
 
