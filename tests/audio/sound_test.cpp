@@ -172,7 +172,9 @@ TEST(Sound, ARecordingWhoseDeviceGoesIsComplete) {
     WavReader r;
     ASSERT_TRUE(r.open(path, &error)) << error.toStdString();
     EXPECT_GT(r.data_bytes(), 11025);
-    EXPECT_EQ(r.data_bytes(), QFileInfo(path).size() - 44) << "the header counts every byte";
+    // RIFF pads an odd chunk with one byte, which the header does not count.
+    EXPECT_EQ(r.data_bytes() + (r.data_bytes() % 2), QFileInfo(path).size() - 44)
+        << "the header counts every byte";
 }
 
 // The page's player: the progress climbs and ends in "Finished playing back".

@@ -67,6 +67,20 @@ bool start_with_rigctld(Bench& b, quint16 port) {
 
 constexpr double kMaxGrowthMb = 40;
 
+// AddressSanitizer keeps freed memory in quarantine: resident memory says
+// nothing of what the program holds then.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
 // A node that asks for the terminal type without end and never reads: the
 // program answers once, its memory stays put, and the pane goes on.
 TEST(HostilePeers, ANodeThatAsksWithoutEndAndNeverReads) {
@@ -87,7 +101,7 @@ TEST(HostilePeers, ANodeThatAsksWithoutEndAndNeverReads) {
     const double before = resident_mb();
     flood(*node.peer, chunk, 4000);
     const double growth = resident_mb() - before;
-    EXPECT_LT(growth, kMaxGrowthMb) << "grew " << growth << " MB";
+    EXPECT_TRUE(!kMemoryMeasured || growth < kMaxGrowthMb) << "grew " << growth << " MB";
     EXPECT_TRUE(b.app->cluster().client().is_connected()) << "one answer owed: nothing piles up";
     node.say("Hello after the storm\r\n");
     auto* pane = w.findChild<QTextEdit*>("RichEdit1");
@@ -109,7 +123,7 @@ TEST(HostilePeers, ARigctldClientThatNeverReads) {
     const double before = resident_mb();
     flood(flooder, QByteArray("\\dump_state\n").repeated(4000), 5000);
     const double growth = resident_mb() - before;
-    EXPECT_LT(growth, kMaxGrowthMb) << "grew " << growth << " MB";
+    EXPECT_TRUE(!kMemoryMeasured || growth < kMaxGrowthMb) << "grew " << growth << " MB";
     EXPECT_LE(b.app->rigctl().unsent_bytes(), RigctlServer::max_unsent + 4096);
 
     QTcpSocket other;
@@ -160,7 +174,7 @@ TEST(HostilePeers, ATrackingFloodKeepsOneTuneWaiting) {
         }
     });
     const double growth = resident_mb() - before;
-    EXPECT_LT(growth, kMaxGrowthMb) << "grew " << growth << " MB";
+    EXPECT_TRUE(!kMemoryMeasured || growth < kMaxGrowthMb) << "grew " << growth << " MB";
     EXPECT_LE(longest, 5) << "one tune of three commands, and the panel's own";
     EXPECT_GE(answers.count('\n'), 5) << "rigctld answered during the flood";
 
