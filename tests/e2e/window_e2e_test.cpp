@@ -1185,6 +1185,40 @@ TEST(Accessibility, TabOrder) {
     EXPECT_EQ(order, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "btn_database") << "and backwards";
+
+    // Out of every list with Tab alone, even from a cell; Ctrl+PgDn and
+    // Ctrl+Tab change the page from there; the page's buttons have Alt letters.
+    auto* pages = w.findChild<QTabWidget*>("AdvOfficePager1");
+    for (int page = 0; page < pages->count(); ++page) {
+        w.show_page(page);
+        for (QTableView* grid : pages->widget(page)->findChildren<QTableView*>()) {
+            if (!grid->isVisible()) {
+                continue;
+            }
+            if (grid->model()->rowCount() > 0) {
+                grid->setCurrentIndex(
+                    grid->model()->index(0, std::min(1, grid->model()->columnCount() - 1)));
+            }
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), grid) << grid->objectName().toStdString();
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+            EXPECT_EQ(pages->currentIndex(), (page + 1) % pages->count())
+                << grid->objectName().toStdString();
+            w.show_page(page);
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(pages->currentIndex(), (page + 1) % pages->count());
+            w.show_page(page);
+        }
+        for (QPushButton* button : pages->widget(page)->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty()) {
+                EXPECT_TRUE(button->text().contains(u'&'))
+                    << "page " << page << ": " << button->objectName().toStdString();
+            }
+        }
+    }
     b.close_and_wait();
 }
 

@@ -1,6 +1,7 @@
 #include "audio/ui/audio_page.h"
 
 #include "audio/audio_control.h"
+#include "common/ui/accessible_names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,7 +160,10 @@ void AudioPage::showEvent(QShowEvent* event) {
 void AudioPage::show_state() {
     const AudioControl::Buttons& b = control_.buttons();
     play_->setEnabled(b.play);
-    play_->setText(b.play_caption);
+    if (QString(play_->text()).remove(u'&') != b.play_caption) {
+        play_->setText(b.play_caption);
+        give_mnemonics(this); // the new caption gets its Alt letter
+    }
     record_->setEnabled(b.record);
     stop_->setEnabled(b.stop);
     delete_->setEnabled(b.remove);

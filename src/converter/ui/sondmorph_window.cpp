@@ -66,6 +66,7 @@ SondmorphWindow::SondmorphWindow(Sondmorph& logic, QWidget* parent)
 
     grid_ = new QTableView(this);
     grid_->setAccessibleName(QStringLiteral("Converted stations"));
+    grid_->setTabKeyNavigation(false);
     grid_->setObjectName(QStringLiteral("grid2"));
     grid_->setModel(model_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "panel/ui/main_window.h"
 
+#include "common/ui/accessible_names.h"
 #include "panel/panel_logic.h"
 #include "panel/ui/front_panel.h"
 #include "panel/window_geometry.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +66,20 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
         pages_->tabBar()->setAccessibleTabName(index, QString::fromLatin1(caption).trimmed());
     }
     pages_->setCurrentIndex(0);
+    // The page keys of Qt programs, wherever the focus is, a list included.
+    const auto page_key = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = pages_->count();
+            pages_->setCurrentIndex((pages_->currentIndex() + step + count) % count);
+        });
+    };
+    page_key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    page_key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+    page_key(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    page_key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    page_key(QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1);
 
     traffic_log_ = new QPlainTextEdit(this);
     traffic_log_->setObjectName(QStringLiteral("TrafficLog"));
@@ -151,6 +167,7 @@ void TForm1::install_page(int index, QWidget* content) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    give_mnemonics(content); // the page's buttons answer to Alt and a letter
 }
 
 void TForm1::show_page(int index) {

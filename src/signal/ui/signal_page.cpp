@@ -277,8 +277,10 @@ QWidget* SignalPage::make_scan_tab() {
 
     results_ = new QTableWidget(0, 4); // placed after the controls: after them on Tab too
     results_->setAccessibleName(QStringLiteral("Scan results"));
+    results_->setTabKeyNavigation(false);
     results_->setObjectName(QStringLiteral("grd_scan"));
     results_->setAccessibleName(QStringLiteral("Scan results"));
+    results_->setTabKeyNavigation(false);
     results_->setHorizontalHeaderLabels({QStringLiteral("Station"), QStringLiteral("Frequency"),
                                          QStringLiteral("S units"), QStringLiteral("Raw median")});
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);

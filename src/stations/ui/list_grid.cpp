@@ -42,6 +42,7 @@ private:
 
 ListGrid::ListGrid(ListModel& model, const QColor& selected, QWidget* parent)
     : QTableView(parent), model_(model) {
+    setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
     setObjectName(QString::fromLatin1(model.layout().grid));
     setModel(new TitleStyle(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
