@@ -272,6 +272,14 @@ void SondrelApp::build_pages() {
         const int row = station_list_->current_row();
         return row < 0 ? QString() : station_list_->model().text(row, QStringLiteral("Stazione"));
     };
+    signal_hooks.selected_khz = [this]() -> std::optional<double> {
+        const int row = station_list_->current_row();
+        bool ok = false;
+        const double khz =
+            row < 0 ? 0
+                    : station_list_->model().text(row, QStringLiteral("Frequenza")).toDouble(&ok);
+        return ok ? std::optional<double>(khz) : std::nullopt;
+    };
     // The band plan's band of the tuned frequency: the band the panel shows.
     signal_hooks.band_filter = [this]() -> std::function<bool(double)> {
         const std::optional<double> khz = tuned_khz();

@@ -239,7 +239,8 @@ QVector<SignalHistory::Reading> SignalHistory::readings_of(const QString& statio
     return out;
 }
 
-QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station) {
+QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
+                                                         std::optional<double> khz) {
     // A histogram of dB values an hour: the figures of months of readings
     // without holding them.
     constexpr int lowest_db = -54;
@@ -251,9 +252,14 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station)
         QSqlQuery q(QSqlDatabase::database(connection_));
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
-                                 "? AND utc_second >= ?"));
+                                 "? AND utc_second >= ?") +
+                  (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString()));
         q.addBindValue(id);
         q.addBindValue(cutoff_second(clock_, keep_days_));
+        if (khz) {
+            q.addBindValue(*khz - 0.0005); // the list's three decimals
+            q.addBindValue(*khz + 0.0005);
+        }
         if (q.exec()) {
             while (q.next()) {
                 const int hour = int(q.value(0).toLongLong() / 3600 % 24);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <optional>
 
 class Clock;
 
@@ -80,7 +81,9 @@ public:
         int highest = 0;
     };
     // The 24 hours, 00 to 23; an hour without readings has count 0.
-    QVector<HourStats> by_hour(const QString& station);
+    // khz: only the readings on that frequency (a broadcaster's one
+    // transmission); none: every frequency of the station.
+    QVector<HourStats> by_hour(const QString& station, std::optional<double> khz = std::nullopt);
 
 signals:
     // A write failed; said when it starts, when its reason changes and once

@@ -31,6 +31,7 @@ struct PageRig : ScanRig {
     PageRig() : logbook(lists, prompt, clock) {
         SignalPage::Hooks hooks;
         hooks.selected_station = [this] { return selected; };
+        hooks.selected_khz = [this] { return selected_khz; };
         hooks.band_filter = [this] { return band; };
         hooks.now_utc_ms = [this] { return clock.now_utc().toMSecsSinceEpoch(); };
         page = std::make_unique<SignalPage>(history, scan, logbook, prompt, hooks);
@@ -65,6 +66,7 @@ struct PageRig : ScanRig {
 
     Logbook logbook;
     QString selected;
+    std::optional<double> selected_khz;
     std::function<bool(double)> band;
     std::unique_ptr<SignalPage> page;
 };
@@ -148,6 +150,34 @@ TEST(SignalPage, TheLiveStripAndItsExports) {
     rig.click("btn_live_csv");
     ASSERT_EQ(rig.prompt.dialogs.size(), 1);
     EXPECT_EQ(rig.prompt.dialogs[0].icon, PromptIcon::Error);
+}
+
+// By hour of day shows the selected row's station on its frequency, not
+// every frequency of the same name (one broadcaster, three transmissions),
+// and says so; "All frequencies of this station" shows them together.
+TEST(SignalPage, ByHourIsTheSelectedFrequency) {
+    PageRig rig;
+    const QDateTime now = rig.clock.local;
+    const struct {
+        int hour;
+        double khz;
+    } heard[] = {{3, 9955}, {14, 7780}, {20, 15770}};
+    for (const auto& h : heard) {
+        rig.clock.local = QDateTime(QDate(2026, 12, 12), QTime(h.hour, 0), Qt::UTC);
+        rig.history.add(100, h.khz, "AM", "WRMI");
+    }
+    rig.clock.local = now;
+    rig.selected = "WRMI";
+    rig.selected_khz = 7780;
+    rig.show_tab(1);
+    auto* view = rig.find<QChartView>("chart_hours");
+    auto* axis = static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal)[0]);
+    EXPECT_EQ(axis->categories(), QStringList{"14"});
+    EXPECT_TRUE(rig.find<QLabel>("lbl_signal_hours")->text().startsWith("WRMI on 7780 kHz, "))
+        << rig.find<QLabel>("lbl_signal_hours")->text().toStdString();
+    rig.find<QCheckBox>("chk_hours_all")->setChecked(true);
+    EXPECT_EQ(axis->categories(), (QStringList{"03", "14", "20"}));
+    EXPECT_TRUE(rig.find<QLabel>("lbl_signal_hours")->text().startsWith("WRMI, "));
 }
 
 // By hour of day: the station selected in the station list, a box an hour

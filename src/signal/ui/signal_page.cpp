@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -220,6 +221,10 @@ QWidget* SignalPage::make_hours_tab() {
 
     hours_summary_ = summary_label("lbl_signal_hours");
     hours_summary_->setAccessibleName(QStringLiteral("By hour of day"));
+    hours_all_ = new QCheckBox(QStringLiteral("All frequencies of this station"), tab);
+    hours_all_->setObjectName(QStringLiteral("chk_hours_all"));
+    hours_all_->setAccessibleName(hours_all_->text());
+    connect(hours_all_, &QCheckBox::toggled, this, &SignalPage::draw_hours);
     auto* refresh = button(tab, "btn_hours_refresh", QStringLiteral("Refresh"));
     auto* png = button(tab, "btn_hours_png", QStringLiteral("Save chart as PNG"));
     auto* csv = button(tab, "btn_hours_csv", QStringLiteral("Save figures as CSV"));
@@ -239,6 +244,7 @@ QWidget* SignalPage::make_hours_tab() {
 
     auto* side = new QVBoxLayout;
     side->addWidget(hours_summary_, 1);
+    side->addWidget(hours_all_);
     side->addWidget(refresh);
     side->addWidget(png);
     side->addWidget(csv);
@@ -376,8 +382,19 @@ void SignalPage::draw_live() {
 
 void SignalPage::draw_hours() {
     hours_dirty_ = false;
-    hours_station_ = hooks_.selected_station();
-    hours_ = history_.by_hour(hours_station_);
+    const QString station = hooks_.selected_station();
+    // The selected row's own frequency, unless all of the station's are asked.
+    const std::optional<double> khz =
+        hooks_.selected_khz && !hours_all_->isChecked() ? hooks_.selected_khz() : std::nullopt;
+    hours_ = history_.by_hour(station, khz);
+    hours_station_ = station;
+    // The words say which: the station on its frequency, or all of them.
+    const QString shown =
+        station.isEmpty() || !khz
+            ? station
+            : QStringLiteral("%1 on %2 kHz")
+                  .arg(station,
+                       QString::number(*khz, 'f', 3).remove(QRegularExpression("\\.?0+$")));
     hours_series_->clear();
     hours_axis_->clear();
     QStringList hours;
@@ -391,8 +408,8 @@ void SignalPage::draw_hours() {
         hours.append(label);
     }
     hours_axis_->append(hours);
-    hours_view_->chart()->setTitle(hours_station_);
-    const QString summary = hours_summary(hours_station_, hours_, history_.keep_days());
+    hours_view_->chart()->setTitle(shown);
+    const QString summary = hours_summary(shown, hours_, history_.keep_days());
     hours_summary_->setText(summary);
     hours_view_->setAccessibleDescription(summary);
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ListeningScan;
@@ -37,6 +38,8 @@ public:
     struct Hooks {
         // The name of the station selected in the station list; empty when none.
         std::function<QString()> selected_station;
+        // Its frequency in kHz; nothing when none or not known (may be empty).
+        std::function<std::optional<double>()> selected_khz;
         // Which frequencies (kHz) are in the band the panel shows; an empty
         // function when the panel shows no band.
         std::function<std::function<bool(double)>()> band_filter;
@@ -97,6 +100,7 @@ private:
     QBoxPlotSeries* hours_series_ = nullptr;
     QBarCategoryAxis* hours_axis_ = nullptr;
     QLabel* hours_summary_ = nullptr;
+    QCheckBox* hours_all_ = nullptr; // every frequency of the station
     QPushButton* scan_button_ = nullptr;
     QPushButton* stop_button_ = nullptr;
     QCheckBox* band_only_ = nullptr;
