@@ -11,15 +11,41 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+const QString kNoDevices =
+    QStringLiteral("No sound devices: is a sound server (PulseAudio or PipeWire) running?");
+const QString kRestart =
+    QStringLiteral("A sound server runs now, started after Sondrel: start Sondrel again to use it");
+} // namespace
+
 AudioControl::AudioControl(AudioEngine& engine, Prompt& prompt, const Clock& clock, QString folder,
                            QObject* parent)
     : QObject(parent), engine_(engine), prompt_(prompt), clock_(clock), folder_(std::move(folder)) {
     timer_.setInterval(tick_ms);
     connect(&timer_, &QTimer::timeout, this, &AudioControl::tick);
     connect(&engine_, &AudioEngine::recorder_lost, this, &AudioControl::on_recorder_lost);
+    server_watch_.setInterval(server_look_ms);
+    connect(&server_watch_, &QTimer::timeout, this, &AudioControl::look_for_sound);
+    connect(&engine_, &AudioEngine::devices_changed, this, &AudioControl::look_for_sound);
     if (engine_.input_names().isEmpty() && engine_.output_names().isEmpty()) {
-        message_ = QStringLiteral("No sound devices: is a sound server (PulseAudio or PipeWire) "
-                                  "running?");
+        message_ = kNoDevices;
+        server_watch_.start();
+    }
+}
+
+void AudioControl::look_for_sound() {
+    const bool devices = !engine_.input_names().isEmpty() || !engine_.output_names().isEmpty();
+    if (devices) {
+        server_watch_.stop();
+        if (message_ == kNoDevices || message_ == kRestart) {
+            message_.clear();
+            emit changed();
+        }
+        return;
+    }
+    if (message_ == kNoDevices && engine_.sound_server_reachable()) {
+        message_ = kRestart;
+        emit changed();
     }
 }
 

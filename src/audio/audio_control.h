@@ -69,11 +69,17 @@ public:
 
     // One refresh of the level, the texts and the position.
     void tick();
+    // Without sound devices: whether they came, or a sound server the sound
+    // library will not use until the program starts again. Looked at every
+    // server_look_ms while there are none.
+    static constexpr int server_look_ms = 3000;
+    void look_for_sound();
 
 signals:
     void changed();
 
 private:
+    QTimer server_watch_;
     void stop_playback();
     void stop_recording();
     void on_recorder_lost(const QString& why);

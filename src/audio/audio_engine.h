@@ -15,6 +15,9 @@ public:
 
     virtual QStringList input_names() const = 0;
     virtual QStringList output_names() const = 0;
+    // Whether a sound server answers now, devices or not: one started after
+    // the program is there, but the sound library does not come back to it.
+    virtual bool sound_server_reachable() const = 0;
     virtual void set_input_device(int id) = 0;
     virtual void set_output_device(int id) = 0;
 
@@ -47,6 +50,8 @@ public:
     virtual void set_player_volume(int percent) = 0;
 
 signals:
+    // Sound devices came or went.
+    void devices_changed();
     // The recorder stopped by itself (its device went away, the disk is
     // full); the file is complete up to there.
     void recorder_lost(const QString& why);

@@ -3,6 +3,7 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QFile>
+#include <QLocalSocket>
 #include <QMediaDevices>
 #include <vector>
 
@@ -72,6 +73,9 @@ QString audio_error_text(int error) {
 }
 
 QtAudioEngine::QtAudioEngine(QObject* parent) : AudioEngine(parent) {
+    devices_ = new QMediaDevices(this);
+    connect(devices_, &QMediaDevices::audioInputsChanged, this, &AudioEngine::devices_changed);
+    connect(devices_, &QMediaDevices::audioOutputsChanged, this, &AudioEngine::devices_changed);
     recorder_watch_.setInterval(500);
     connect(&recorder_watch_, &QTimer::timeout, this, &QtAudioEngine::check_recorder_flow);
 }
@@ -80,6 +84,26 @@ QtAudioEngine::~QtAudioEngine() {
     close_player();
     close_recorder();
     close_monitor();
+}
+
+// The PulseAudio server's socket (PipeWire serves the same): the one
+// PULSE_SERVER names, else the user's own under XDG_RUNTIME_DIR.
+bool pulse_server_reachable() {
+    QString path = qEnvironmentVariable("PULSE_SERVER");
+    if (path.startsWith(QLatin1String("unix:"))) {
+        path = path.mid(5);
+    } else if (path.isEmpty()) {
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/native");
+    } else {
+        return false; // a server over the network: not probed
+    }
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    return socket.waitForConnected(100);
+}
+
+bool QtAudioEngine::sound_server_reachable() const {
+    return pulse_server_reachable();
 }
 
 QStringList QtAudioEngine::input_names() const {

@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QIODevice>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -29,6 +30,7 @@ public:
     ~QtAudioEngine() override;
 
     QStringList input_names() const override;
+    bool sound_server_reachable() const override;
     QStringList output_names() const override;
     void set_input_device(int id) override { input_id_ = id; }
     void set_output_device(int id) override { output_id_ = id; }
@@ -62,6 +64,7 @@ public:
     void set_player_volume(int percent) override;
 
 private:
+    QMediaDevices* devices_ = nullptr;
     // The reader as the player's output pulls from it.
     class Playback final : public QIODevice {
     public:
@@ -115,3 +118,7 @@ private:
 
 // The words for a device's error state.
 QString audio_error_text(int error);
+
+// Whether the PulseAudio (or PipeWire's) server socket answers: the one
+// PULSE_SERVER names ("unix:PATH"), else $XDG_RUNTIME_DIR/pulse/native.
+bool pulse_server_reachable();

@@ -1,5 +1,6 @@
 #include "audio/audio_control.h"
 #include "audio/audio_setup.h"
+#include "audio/qt_audio_engine.h"
 #include "fake_audio_engine.h"
 #include "settings/settings_store.h"
 #include "support/fake_clock.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,43 @@ TEST(AudioControl, ButtonStatesFollowTheTable) {
     }
     EXPECT_FALSE(rig.engine.player);
     EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+}
+
+// No sound devices at start: said; a sound server started later, which the
+// sound library does not come back to, is told with what to do; devices
+// that do come clear the words.
+TEST(AudioControl, ASoundServerStartedLaterIsNoticed) {
+    QTemporaryDir dir;
+    FakeAudioEngine engine;
+    engine.inputs.clear();
+    engine.outputs.clear();
+    ScriptedPrompt prompt;
+    FakeClock clock;
+    AudioControl control(engine, prompt, clock, dir.filePath("AudioRec"));
+    EXPECT_EQ(control.message(),
+              "No sound devices: is a sound server (PulseAudio or PipeWire) running?");
+    control.look_for_sound();
+    EXPECT_TRUE(control.message().startsWith("No sound devices"));
+    engine.server = true;
+    control.look_for_sound();
+    EXPECT_EQ(control.message(),
+              "A sound server runs now, started after Sondrel: start Sondrel again to use it");
+    engine.inputs = {"Line In"};
+    emit engine.devices_changed();
+    EXPECT_EQ(control.message(), "");
+}
+
+// The probe of the sound server's socket, against a socket of the test.
+TEST(AudioControl, TheSoundServerProbe) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("native");
+    const QByteArray before = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(path));
+    EXPECT_FALSE(pulse_server_reachable());
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(path));
+    EXPECT_TRUE(pulse_server_reachable());
+    qputenv("PULSE_SERVER", before);
 }
 
 // A device that cannot be opened says why and changes no button.

@@ -10,6 +10,7 @@ class FakeAudioEngine final : public AudioEngine {
 public:
     QStringList input_names() const override { return inputs; }
     QStringList output_names() const override { return outputs; }
+    bool sound_server_reachable() const override { return server; }
     void set_input_device(int id) override { input_id = id; }
     void set_output_device(int id) override { output_id = id; }
 
@@ -69,6 +70,7 @@ public:
     QStringList inputs{"Line In"};
     QStringList outputs{"Speakers"};
     QString fail; // the error of every open while not empty
+    bool server = false;
     int input_id = -1, output_id = -1;
     bool monitor = false, recorder = false, player = false, player_paused = false;
     bool muted = false, holding = false, at_end = false, squelch_on = false;
