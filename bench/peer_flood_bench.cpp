@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -82,11 +83,18 @@ qint64 flood(int fd, const std::string& chunk, double seconds) {
     return sent;
 }
 
-// Runs the event loop until the thread is done.
-void serve_until(std::atomic<bool>& done) {
+// Runs the event loop until the peer's thread is done; returns the highest
+// resident memory seen meanwhile (KiB), each looked at every 100 ms.
+long serve_until(std::atomic<bool>& done, const std::function<void()>& each = {}) {
+    long highest = 0;
     while (!done) {
-        run_events_for(50);
+        run_events_for(100);
+        highest = std::max(highest, resident_kib());
+        if (each) {
+            each();
+        }
     }
+    return highest;
 }
 
 double mb(long kib) {
@@ -145,11 +153,7 @@ int main(int argc, char** argv) {
             done = true;
         });
         app.cluster().connect_to_node();
-        long highest = 0;
-        while (!done) {
-            run_events_for(100);
-            highest = std::max(highest, resident_kib());
-        }
+        const long highest = serve_until(done);
         peer.join();
         std::printf("peer flood: a node asking for the terminal type for %.0f s, never reading "
                     "(%.0f MB sent): %.1f MB above idle at the end, %.1f MB at the most "
@@ -175,11 +179,7 @@ int main(int argc, char** argv) {
             ::close(fd);
             done = true;
         });
-        long highest = 0;
-        while (!done) {
-            run_events_for(100);
-            highest = std::max(highest, resident_kib());
-        }
+        const long highest = serve_until(done);
         peer.join();
         std::printf("peer flood: a rigctld client sending \\dump_state for %.0f s, never reading "
                     "(%.1f MB sent): %.1f MB above idle at the end, %.1f MB at the most (target: "
@@ -204,13 +204,10 @@ int main(int argc, char** argv) {
             ::close(fd);
             done = true;
         });
-        long highest = 0;
         int longest_queue = 0;
-        while (!done) {
-            run_events_for(100);
-            highest = std::max(highest, resident_kib());
+        const long highest = serve_until(done, [&] {
             longest_queue = std::max(longest_queue, int(app.link().queued_commands().size()));
-        }
+        });
         peer.join();
         const double lines = double(sent) / 45;
         run_events_for(5000);
