@@ -2,6 +2,7 @@
 // platform, its serial port on a pseudo-terminal served by the simulator.
 #include "app/sondrel_app.h"
 #include "audio/qt_audio_engine.h"
+#include "channels/channel_table.h"
 #include "channels/channel_transfer.h"
 #include "cluster/cluster_session.h"
 #include "nrdsim/pty_host.h"
@@ -16,11 +17,14 @@
 #include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
 #include "sim_process.h"
+#include "stations/station_database.h"
+#include "stations/station_lists.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"
 #include "window_bench.h"
+#include "workbook/xls_writer.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,12 +32,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -693,6 +699,127 @@ TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
         EXPECT_EQ(grid_rows(grid), read);
         b.close_and_wait();
     }
+}
+
+// Answers the modal dialogs as they come up, in order: a file dialog gets
+// the path, a message box the button of that caption. A dialog nobody
+// expected is noted and closed, so that the test goes on and says so.
+class DialogScript : public QObject {
+public:
+    struct Step {
+        QString file_or_button;
+        bool file;
+    };
+    explicit DialogScript(QList<Step> steps) : steps_(std::move(steps)) {
+        connect(&poll_, &QTimer::timeout, this, &DialogScript::look);
+        poll_.start(20);
+    }
+    QStringList seen; // each message box's text, in order
+    QStringList unexpected;
+    bool done() const { return steps_.isEmpty(); }
+
+private:
+    void look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == answered_) {
+            return;
+        }
+        answered_ = modal;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (steps_.isEmpty() || !steps_.first().file) {
+                unexpected.append(files->windowTitle());
+                files->reject();
+                return;
+            }
+            // Typed into the name field, as a user would: selectFile()
+            // leaves a field that has the focus alone.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                unexpected.append(QStringLiteral("a file dialog without a name field"));
+                files->reject();
+                return;
+            }
+            name->setText(steps_.takeFirst().file_or_button);
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            unexpected.append(modal->objectName());
+            modal->close();
+            return;
+        }
+        seen.append(box->text());
+        if (!steps_.isEmpty() && !steps_.first().file) {
+            const QString caption = steps_.takeFirst().file_or_button;
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == caption) {
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                    return;
+                }
+            }
+        }
+        unexpected.append(box->text());
+        box->close();
+    }
+
+    QList<Step> steps_;
+    QTimer poll_;
+    QPointer<QWidget> answered_;
+};
+
+// Import through the window's own file dialog and message boxes: a workbook
+// without a channel is refused, a table of named channels is replaced only
+// once the user says Yes to both counts, and the result is said.
+TEST(ChannelsPage, ImportThroughTheWindowAsksBeforeReplacingNamedChannels) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    b.start(false);
+    ASSERT_TRUE(b.wait_received(1));
+    QSqlDatabase db = b.app->lists().database().station();
+    QVector<channel_codes::Channel> table = channel_table::load(db);
+    for (int i = 0; i < 6; ++i) {
+        table[i].empty = false;
+        table[i].khz = 6000 + i;
+        table[i].station = QString("Named %1").arg(i + 1);
+    }
+    QString error;
+    ASSERT_TRUE(channel_table::write(db, table, &error)) << error.toStdString();
+    const QStringList header{"ID",      "Frequency", "Station", "Call",  "Type", "Country",
+                             "Remarks", "Mode",      "BWidth",  "Atten", "AGC"};
+    const QString blank = b.dir.filePath("blank.xls");
+    ASSERT_TRUE(write_xls(blank, {{"channels", {header, {"1", "", "no frequency"}}}}, &error));
+    TextSheet full{"channels", {header}};
+    for (int i = 1; i <= 199; ++i) {
+        full.rows.append({QString::number(i), QString::number(5000 + i)});
+    }
+    const QString many = b.dir.filePath("many.xls");
+    ASSERT_TRUE(write_xls(many, {full}, &error));
+    TForm1& w = b.app->window();
+    w.show_page(2);
+    auto* import = w.findChild<QPushButton*>("btn_excel_import");
+    ASSERT_NE(import, nullptr);
+    const auto run = [&](QList<DialogScript::Step> steps) {
+        DialogScript script(std::move(steps));
+        QTest::mouseClick(import, Qt::LeftButton);
+        run_events_for(100); // the last box's click is queued
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join('|').toStdString();
+        return script.seen;
+    };
+
+    EXPECT_EQ(run({{blank, true}, {"Ok", false}}), QStringList{"Channels not imported"});
+    EXPECT_EQ(channel_table::load(db)[0].station, "Named 1");
+    const QString ask = "Replace the 6 channels of the table with the 199 of this workbook?";
+    EXPECT_EQ(run({{many, true}, {"No", false}}), QStringList{ask});
+    EXPECT_EQ(channel_table::load(db)[0].station, "Named 1");
+    EXPECT_EQ(run({{many, true}, {"Yes", false}, {"Ok", false}}),
+              (QStringList{ask, "Channels imported"}));
+    const auto imported = channel_table::load(db);
+    EXPECT_TRUE(imported[0].station.isEmpty());
+    EXPECT_DOUBLE_EQ(imported[198].khz, 5199);
+    EXPECT_EQ(w.findChild<QTableView*>("dbGrids_channel")->model()->index(198, 1).data(),
+              "5199.000");
+    b.close_and_wait();
 }
 
 } // namespace
