@@ -114,8 +114,9 @@ void AudioControl::record() {
     const QString path = path_of(recording_name(folder_, clock_.now_local()));
     QString error;
     if (!engine_.open_recorder(path, &error)) {
-        prompt_.task(::message(PromptIcon::Error,
-                               QStringLiteral("Unable to open Input device, error = "), error));
+        // The timer starts recordings too: said without waiting for a click.
+        prompt_.notice(::message(PromptIcon::Error,
+                                 QStringLiteral("Unable to open Input device, error = "), error));
         return;
     }
     buttons_.files = false;

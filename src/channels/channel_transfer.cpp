@@ -204,7 +204,8 @@ void ChannelTransfer::end(const QString& instruction, const QString& content, bo
     c_.smeter.start();
     emit running_changed(false, hide_grid);
     if (!instruction.isEmpty()) {
-        c_.prompt.task(
+        // Reached from the link's work and the silence timer: a notice.
+        c_.prompt.notice(
             message(error ? PromptIcon::Error : PromptIcon::Warning, instruction, content));
     }
 }

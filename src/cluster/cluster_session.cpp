@@ -31,7 +31,7 @@ ClusterSession::ClusterSession(PanelContext context, StationLists& lists, Settin
     });
     connect(&client_, &ClusterClient::failed, this, [this](const QString& why) {
         if (!client_.is_connected()) {
-            c_.prompt.task(
+            c_.prompt.notice(
                 message(PromptIcon::Error, QStringLiteral("Spotter connection error"), why));
         }
     });
@@ -78,7 +78,8 @@ void ClusterSession::save_account(const Account& a, std::function<void(const QSt
             settings_.save_texts(kSection, {{QStringLiteral("password"), a.password}}, &why) &&
             settings_.restrict_to_owner(&why);
         if (!saved) {
-            c_.prompt.task(
+            // The keyring answers later, on its own: a notice.
+            c_.prompt.notice(
                 message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), why));
         }
         QString where = QStringLiteral("sondrel.ini, readable by you only");
@@ -104,8 +105,9 @@ void ClusterSession::connect_with(const Account& a) {
     const int port = a.port.trimmed().toInt(&ok);
     if (a.login.isEmpty() || a.server.isEmpty() || a.port.isEmpty() || !ok || port < 1 ||
         port > 65535) {
-        c_.prompt.task(message(PromptIcon::Error, QStringLiteral("Spotter configuration error!"),
-                               QStringLiteral("Please check sondrel.ini")));
+        // Reached from the keyring's answer: a notice.
+        c_.prompt.notice(message(PromptIcon::Error, QStringLiteral("Spotter configuration error!"),
+                                 QStringLiteral("Please check sondrel.ini")));
         return;
     }
     client_.connect_to({a.login, a.password, a.server, quint16(port)});

@@ -40,18 +40,26 @@ inline TaskDialog yes_no_warning(const QString& instruction, const QString& cont
     return d;
 }
 
-class Prompt {
+// What the program says on its own: from the link's work, a timer or a
+// socket (an unattended timed event above all). A notice is shown and the
+// caller goes on at once; a modal dialog there would hold every queued
+// command until somebody clicks. Such work is given a Notices, never a
+// Prompt, so it cannot ask.
+class Notices {
 public:
-    virtual ~Prompt() = default;
-
-    // Shows a task dialog titled "Sondrel"; returns the index of the button
-    // pressed, or the default button when the dialog is dismissed.
-    virtual int task(const TaskDialog& dialog) = 0;
-    // The same message without waiting for anybody: shown, and the caller
-    // goes on at once. For what the program says on its own (at start, from
-    // the link, a timer or a socket), where a modal dialog would hold it.
+    virtual ~Notices() = default;
     virtual void notice(const TaskDialog& dialog) = 0;
     virtual void beep() = 0;
+};
+
+// The questions and file choices that answer a user's click, besides the
+// notices.
+class Prompt : public Notices {
+public:
+    // Shows a task dialog titled "Sondrel"; returns the index of the button
+    // pressed, or the default button when the dialog is dismissed. Only as
+    // the direct answer to a click: it waits for the user.
+    virtual int task(const TaskDialog& dialog) = 0;
     // An empty result means the user cancelled.
     virtual QString open_file(const QString& title, const QString& filter,
                               const QString& folder) = 0;

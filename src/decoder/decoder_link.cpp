@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTime>
 
-DecoderLink::DecoderLink(Prompt& prompt, TrafficLog& log, QString ip_folder, QObject* parent)
-    : QObject(parent), prompt_(prompt), log_(log), ip_folder_(std::move(ip_folder)) {
+DecoderLink::DecoderLink(Notices& notices, TrafficLog& log, QString ip_folder, QObject* parent)
+    : QObject(parent), notices_(notices), log_(log), ip_folder_(std::move(ip_folder)) {
     step_timer_.setSingleShot(true);
     connect(&step_timer_, &QTimer::timeout, this, [this] {
         if (!steps_.empty() && steps_.front().kind == Step::Kind::Connect) {
@@ -55,8 +55,8 @@ QByteArray DecoderLink::start_message(const QByteArray& file) {
 }
 
 void DecoderLink::warn(const QString& instruction, const QString& content) {
-    prompt_.beep();
-    prompt_.task(message(PromptIcon::Warning, instruction, content));
+    notices_.beep();
+    notices_.notice(message(PromptIcon::Warning, instruction, content));
 }
 
 void DecoderLink::start(const QString& file) {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-class Prompt;
+class Notices;
 class TrafficLog;
 
 // The remote control of the Code300-32 decoder over its TCP port. A start
@@ -34,7 +34,7 @@ public:
         int connect_ms = 5000;     // a connection not made by then has failed
     };
 
-    DecoderLink(Prompt& prompt, TrafficLog& log, QString ip_folder, QObject* parent = nullptr);
+    DecoderLink(Notices& notices, TrafficLog& log, QString ip_folder, QObject* parent = nullptr);
     ~DecoderLink() override;
 
     void set_server(const QString& host, quint16 port);
@@ -73,7 +73,7 @@ private:
     void warn(const QString& instruction, const QString& content);
     void queue_exchange();
 
-    Prompt& prompt_;
+    Notices& notices_;
     TrafficLog& log_;
     QString ip_folder_;
     QString host_ = QStringLiteral("127.0.0.1");

@@ -110,10 +110,13 @@ TEST(AudioControl, AnInputThatWillNotOpenIsReported) {
         (rig.control.*act)();
         EXPECT_EQ(rig.control.buttons(), B{});
     }
-    ASSERT_EQ(rig.prompt.dialogs.size(), 2);
+    // Audio On answers a click; a recording may start from the timer, so
+    // its failure is a notice.
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
     EXPECT_EQ(rig.prompt.dialogs[0].instruction, "Unable to open Input device, error: ");
-    EXPECT_EQ(rig.prompt.dialogs[1].instruction, "Unable to open Input device, error = ");
-    EXPECT_EQ(rig.prompt.dialogs[1].content, "the device could not be opened");
+    ASSERT_EQ(rig.prompt.notices.size(), 1);
+    EXPECT_EQ(rig.prompt.notices[0].instruction, "Unable to open Input device, error = ");
+    EXPECT_EQ(rig.prompt.notices[0].content, "the device could not be opened");
 
     FakeAudioEngine silent;
     silent.inputs.clear();

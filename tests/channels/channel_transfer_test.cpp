@@ -107,8 +107,8 @@ TEST(ChannelTransfer, ADumpThatStopsKeepsWhatArrived) {
     EXPECT_EQ(rig.prompt.beeps, 4);
     EXPECT_TRUE(rig.dump.running());
     ASSERT_TRUE(wait_until([&] { return !rig.dump.running(); }, 3000));
-    EXPECT_EQ(rig.prompt.dialogs.last().instruction, "The receiver stopped sending channels");
-    EXPECT_EQ(rig.prompt.dialogs.last().content, "50 of 199 channels arrived and were stored.");
+    EXPECT_EQ(rig.prompt.notices.last().instruction, "The receiver stopped sending channels");
+    EXPECT_EQ(rig.prompt.notices.last().content, "50 of 199 channels arrived and were stored.");
     EXPECT_EQ(rig.row(40), "9420||AM|WIDE|OFF|SLOW");
     EXPECT_EQ(rig.row(120), before);
 }
@@ -245,7 +245,7 @@ TEST(ChannelTransfer, ALostReceiverEndsTheTransfer) {
         EXPECT_FALSE(rig.dump.running()) << model;
         EXPECT_EQ(running, (QList<bool>{true, false})) << model;
         EXPECT_TRUE(rig.monitor.passing()) << model;
-        EXPECT_EQ(rig.prompt.dialogs.last().instruction, "The receiver was lost") << model;
+        EXPECT_EQ(rig.prompt.notices.last().instruction, "The receiver was lost") << model;
         EXPECT_TRUE(rig.smeter.is_running()) << model;
     }
 }

@@ -103,8 +103,9 @@ TEST(ClusterSession, WithoutAKeyringTheFileIsTheOwnersOnly) {
     // Missing keys: the configuration error, no connection.
     SessionRig empty(false);
     empty.session.connect_to_node();
-    EXPECT_EQ(empty.prompt.dialogs.last().instruction, "Spotter configuration error!");
-    EXPECT_EQ(empty.prompt.dialogs.last().content, "Please check sondrel.ini");
+    ASSERT_EQ(empty.prompt.notices.size(), 1);
+    EXPECT_EQ(empty.prompt.notices.last().instruction, "Spotter configuration error!");
+    EXPECT_EQ(empty.prompt.notices.last().content, "Please check sondrel.ini");
 }
 
 } // namespace

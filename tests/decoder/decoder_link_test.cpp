@@ -78,7 +78,7 @@ TEST(DecoderLink, StartRetriesOnceAndShowsEachAnswer) {
               (QList<QByteArray>{DecoderLink::kExit, start, DecoderLink::kExit, start}));
     EXPECT_EQ(rig.answers, (QStringList{"OK", "???", "OK", "A", "B", "C"}));
     EXPECT_TRUE(rig.link.active());
-    EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+    EXPECT_TRUE(rig.prompt.notices.isEmpty());
 
     rig.link.stop();
     ASSERT_TRUE(wait_until([&] { return !rig.link.busy(); }, 5000));
@@ -93,7 +93,7 @@ TEST(DecoderLink, RefusalsAndMisbehavingDecoders) {
         LinkRig rig; // no decoder program of that name
         rig.link.set_process_name("sondrel-no-such-decoder.exe");
         rig.link.start("fax.ip");
-        EXPECT_EQ(rig.prompt.dialogs.last().instruction, "Decoder is not running !");
+        EXPECT_EQ(rig.prompt.notices.last().instruction, "Decoder is not running !");
         EXPECT_FALSE(rig.link.active());
     }
     DecoderProcess process;
@@ -101,7 +101,7 @@ TEST(DecoderLink, RefusalsAndMisbehavingDecoders) {
         LinkRig rig;
         rig.file("big.ip", QByteArray(257, 'x'));
         rig.link.start(name);
-        EXPECT_EQ(rig.prompt.dialogs.last().instruction,
+        EXPECT_EQ(rig.prompt.notices.last().instruction,
                   QString("Decoder file %1 not found !").arg(name))
             << name;
         EXPECT_TRUE(rig.decoder.received.isEmpty());
@@ -110,7 +110,7 @@ TEST(DecoderLink, RefusalsAndMisbehavingDecoders) {
         LinkRig rig; // nothing listens
         rig.link.set_server("127.0.0.1", 1);
         ASSERT_TRUE(rig.run("fax.ip"));
-        EXPECT_EQ(rig.prompt.dialogs.last().instruction, "TCP Connection Error !");
+        EXPECT_EQ(rig.prompt.notices.last().instruction, "TCP Connection Error !");
     }
     {
         LinkRig rig; // accepts and never answers
@@ -131,7 +131,7 @@ TEST(DecoderLink, RefusalsAndMisbehavingDecoders) {
                              [&rig] { rig.decoder.client->disconnectFromHost(); });
         });
         ASSERT_TRUE(rig.run("fax.ip"));
-        EXPECT_EQ(rig.prompt.dialogs.last().instruction, "Decoder connection lost");
+        EXPECT_EQ(rig.prompt.notices.last().instruction, "Decoder connection lost");
     }
 }
 

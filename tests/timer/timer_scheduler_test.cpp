@@ -1,8 +1,11 @@
 #include "../stations/station_fixture.h"
+#include "decoder/decoder_link.h"
 #include "support/wait.h"
 #include "timer/timer_scheduler.h"
 
+#include <QEventLoop>
 #include <QSqlError>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +164,65 @@ TEST(TimerScheduler, AFrequencyOutsideTheRangeIsNotSent) {
 
 // Nothing to await: said, and nothing runs at 23:59; rows that are not times
 // are named by Run.
+// A Prompt whose questions wait as a real modal dialog does, in a nested
+// event loop, here for as long as the test's patience lasts: nobody is
+// there to click.
+class UnattendedPrompt final : public Prompt {
+public:
+    int task(const TaskDialog& dialog) override {
+        ++opened;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [this] { while_open(); });
+        QTimer::singleShot(patience_ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return dialog.default_button;
+    }
+    void notice(const TaskDialog& dialog) override { notices.append(dialog.instruction); }
+    void beep() override {}
+    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+
+    int patience_ms = 1500;
+    int opened = 0;
+    std::function<void()> while_open = [] {};
+    QStringList notices;
+
+protected:
+    QString choose_save_file(const QString&, const QString&, const QString&,
+                             const QString&) override {
+        return {};
+    }
+};
+
+// An unattended timed event whose decoder is not running: the warning is a
+// notice, and the relay still goes off at the stop minute.
+TEST(TimerScheduler, AnUnattendedEventWhoseDecoderIsNotRunningStillStops) {
+    SchedulerRig rig;
+    UnattendedPrompt unattended;
+    DecoderLink decoder(unattended, rig.log, QString());
+    decoder.set_process_name(QStringLiteral("no-such-decoder-runs-here"));
+    TimerScheduler scheduler{
+        rig.context, rig.lists, rig.clock,
+        TimerScheduler::Actions{
+            {}, {}, [&](const QString& f) { decoder.start(f); }, [&] { decoder.stop(); }}};
+    scheduler.set_periods(10, 10, 5);
+    rig.add_timer("09:00", "09:01", "Decoded", "USB", "ON", "NONE", "fax.ip");
+    rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(8, 59));
+    EXPECT_EQ(scheduler.run(), "");
+    // Were a dialog to wait for a click, the stop minute comes while it is up.
+    QStringList sent_while_open;
+    unattended.while_open = [&] {
+        rig.clock.local.setTime(QTime(9, 1, 7));
+        wait_until([&] { return rig.channel.lines().contains("O0"); }, 1000);
+        sent_while_open = rig.channel.lines();
+    };
+    EXPECT_TRUE(rig.at("09:00").contains("O1"));
+    const QStringList by_the_stop = unattended.opened ? sent_while_open : rig.at("09:01");
+    EXPECT_TRUE(by_the_stop.contains("O0")) << by_the_stop.join(' ').toStdString();
+    EXPECT_EQ(unattended.opened, 0);
+    EXPECT_EQ(unattended.notices, QStringList{"Decoder is not running !"});
+    EXPECT_EQ(scheduler.state(), TimerScheduler::State::Waiting);
+}
+
 TEST(TimerScheduler, NoEventAndBadRows) {
     SchedulerRig rig;
     rig.add_timer("00:00", "00:00", "Not timed", "AM", "OFF", "NONE", "");

@@ -48,12 +48,25 @@ int WidgetPrompt::task(const TaskDialog& dialog) {
 
 void WidgetPrompt::notice(const TaskDialog& dialog) {
     // Not modal: nothing waits for its Ok, and it goes when it is closed.
+    // The same notice again is the one already shown, brought forward; a
+    // flood of different ones keeps only the newest few on the screen.
+    notices_.removeIf([](const QPointer<QMessageBox>& box) { return box.isNull(); });
+    for (QMessageBox* shown : std::as_const(notices_)) {
+        if (shown->text() == dialog.instruction && shown->informativeText() == dialog.content) {
+            shown->raise();
+            return;
+        }
+    }
+    while (notices_.size() >= max_notices) {
+        notices_.takeFirst()->close();
+    }
     auto* box =
         new QMessageBox(to_icon(dialog.icon), title_, dialog.instruction, QMessageBox::Ok, parent_);
     box->setInformativeText(dialog.content);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
+    notices_.append(box);
 }
 
 void WidgetPrompt::beep() {

@@ -2,6 +2,10 @@
 
 #include "common/prompt.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+
 class QWidget;
 
 // The Prompt of the running program: real task dialogs, the system beep and
@@ -22,6 +26,9 @@ protected:
                              const QString& default_extension) override;
 
 private:
+    static constexpr int max_notices = 4;
+
     QWidget* parent_;
     QString title_;
+    QList<QPointer<QMessageBox>> notices_; // open, oldest first
 };
