@@ -407,6 +407,8 @@ void SondrelApp::open_data() {
     QString history_error;
     if (!signal_history_->open(&history_error)) {
         log_->info(QStringLiteral("INFO > Signal history not kept: ") + history_error);
+    } else if (!signal_history_->note().isEmpty()) {
+        log_->info(QStringLiteral("INFO > ") + signal_history_->note());
     }
     if (settings_.settings().com_port_set) {
         session_->start(port_);

@@ -1,9 +1,11 @@
 #include "signal/signal_history.h"
 
 #include "common/clock.h"
+#include "signal/signal_db_layout.h"
 #include "signal/signal_units.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -58,6 +60,19 @@ void SignalHistory::set_problem(const QString& problem) {
     }
 }
 
+bool SignalHistory::checked(const QSqlQuery& q, bool ok) {
+    if (!ok) {
+        set_problem(QStringLiteral("Signal history not read: %1 (%2)")
+                        .arg(q.lastError().text(), QDir::toNativeSeparators(path_)));
+    }
+    return ok;
+}
+
+void SignalHistory::set_note(const QString& note) {
+    note_ = note;
+    emit problem_changed(problem_);
+}
+
 bool SignalHistory::open_file(QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(path_);
@@ -65,25 +80,69 @@ bool SignalHistory::open_file(QString* error) {
         *error = db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    const char* const schema[] = {
-        "CREATE TABLE IF NOT EXISTS tbl_station (station_id INTEGER PRIMARY KEY, "
-        "station TEXT NOT NULL UNIQUE)",
-        "CREATE TABLE IF NOT EXISTS tbl_reading (utc_second INTEGER NOT NULL, frequency REAL, "
-        "mode TEXT, station_id INTEGER, readings BLOB)",
-        "CREATE INDEX IF NOT EXISTS idx_reading_time ON tbl_reading (utc_second)",
-        "CREATE INDEX IF NOT EXISTS idx_reading_station ON tbl_reading (station_id, utc_second)",
-        "CREATE TABLE IF NOT EXISTS tbl_scan (scan_id INTEGER NOT NULL, time_utc TEXT NOT NULL, "
-        "frequency REAL, station TEXT, smeter_raw INTEGER, s_units TEXT)",
-    };
-    for (const char* statement : schema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
-            *error = q.lastError().text();
+    const QString name = QFileInfo(path_).fileName();
+    const signal_db::Inspection seen = signal_db::inspect(db);
+    switch (seen.found) {
+    case signal_db::Found::Failed:
+        *error = seen.error;
+        db.close();
+        return false;
+    case signal_db::Found::Damaged:
+    case signal_db::Found::Unknown: {
+        // Never deleted: renamed, and a new file begun in its place.
+        db.close();
+        const bool is_damaged = seen.found == signal_db::Found::Damaged;
+        QString why;
+        const QString aside = QFileInfo(path_).isFile()
+                                  ? signal_db::keep_aside(path_,
+                                                          is_damaged ? QStringLiteral("damaged")
+                                                                     : QStringLiteral("unknown"),
+                                                          clock_.now_utc(), &why)
+                                  : QString();
+        const QString what =
+            is_damaged ? QStringLiteral("cannot be read (%1)").arg(seen.error)
+                       : QStringLiteral("has a layout this Sondrel does not know (version %1)")
+                             .arg(seen.version);
+        if (aside.isEmpty()) {
+            *error = QStringLiteral("%1 %2 and could not be moved aside%3")
+                         .arg(name, what, why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+            return false;
+        }
+        set_note(QStringLiteral("%1 %2: kept as %3, a new one was started")
+                     .arg(name, what, QFileInfo(aside).fileName()));
+        if (!db.open()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        break;
+    }
+    case signal_db::Found::RowPerReport: {
+        qint64 moved = 0;
+        if (!signal_db::migrate_row_per_report(db, &moved, error)) {
+            *error = QStringLiteral("%1 of an earlier layout could not be brought up to date: %2")
+                         .arg(name, *error);
             db.close();
             return false;
         }
+        set_note(QStringLiteral("%1 of an earlier layout brought up to date: %2 reports kept")
+                     .arg(name)
+                     .arg(moved));
+        break;
     }
-    q.prepare(QStringLiteral("DELETE FROM tbl_reading WHERE utc_second < ?"));
+    case signal_db::Found::Empty:
+    case signal_db::Found::Current:
+        break;
+    }
+    if (!signal_db::create(db, error)) {
+        db.close();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("DELETE FROM tbl_reading WHERE utc_second < ?"))) {
+        *error = q.lastError().text();
+        db.close();
+        return false;
+    }
     q.addBindValue(cutoff_second(clock_, keep_days_));
     if (!q.exec() ||
         !q.exec(QStringLiteral("DELETE FROM tbl_station WHERE NOT EXISTS (SELECT 1 FROM "
@@ -118,15 +177,21 @@ int SignalHistory::station_id(const QString& name, bool make) {
     }
     QSqlQuery q(QSqlDatabase::database(connection_));
     if (make) {
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO tbl_station (station) VALUES (?)"));
+        // Within a write: its failure is said by the write.
+        if (!q.prepare(QStringLiteral("INSERT OR IGNORE INTO tbl_station (station) VALUES (?)"))) {
+            return -1;
+        }
         q.addBindValue(station);
         if (!q.exec()) {
             return -1;
         }
     }
-    q.prepare(QStringLiteral("SELECT station_id FROM tbl_station WHERE station = ?"));
+    if (!checked(q, q.prepare(QStringLiteral("SELECT station_id FROM tbl_station WHERE "
+                                             "station = ?")))) {
+        return -1;
+    }
     q.addBindValue(station);
-    if (!q.exec() || !q.next()) {
+    if (!checked(q, q.exec()) || !q.next()) {
         return -1;
     }
     const int id = q.value(0).toInt();
@@ -222,10 +287,13 @@ QVector<SignalHistory::Reading> SignalHistory::readings_of(const QString& statio
     }
     QSqlQuery q(QSqlDatabase::database(connection_));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT utc_second, frequency, mode, readings FROM tbl_reading "
-                             "WHERE station_id = ? ORDER BY utc_second, rowid"));
+    if (!checked(q, q.prepare(QStringLiteral("SELECT utc_second, frequency, mode, readings FROM "
+                                             "tbl_reading WHERE station_id = ? ORDER BY "
+                                             "utc_second, rowid")))) {
+        return out;
+    }
     q.addBindValue(id);
-    if (q.exec()) {
+    if (checked(q, q.exec())) {
         while (q.next()) {
             const QString time = QDateTime::fromSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC)
                                      .toString(kTimeFormat);
@@ -251,16 +319,17 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
     if (id >= 0) {
         QSqlQuery q(QSqlDatabase::database(connection_));
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
-                                 "? AND utc_second >= ?") +
-                  (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString()));
+        const bool prepared = checked(
+            q, q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading "
+                                        "WHERE station_id = ? AND utc_second >= ?") +
+                         (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString())));
         q.addBindValue(id);
         q.addBindValue(cutoff_second(clock_, keep_days_));
         if (khz) {
             q.addBindValue(*khz - 0.0005); // the list's three decimals
             q.addBindValue(*khz + 0.0005);
         }
-        if (q.exec()) {
+        if (prepared && checked(q, q.exec())) {
             while (q.next()) {
                 const int hour = int(q.value(0).toLongLong() / 3600 % 24);
                 const QByteArray packed = q.value(1).toByteArray();
@@ -302,10 +371,13 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
     return out;
 }
 
-int SignalHistory::count() const {
+int SignalHistory::count() {
+    if (!open_) {
+        return 0;
+    }
     QSqlQuery q(QSqlDatabase::database(connection_));
-    return q.exec(
-               QStringLiteral("SELECT COALESCE(SUM(length(readings) / 2), 0) FROM tbl_reading")) &&
+    return checked(q, q.exec(QStringLiteral(
+                          "SELECT COALESCE(SUM(length(readings) / 2), 0) FROM tbl_reading"))) &&
                    q.next()
                ? q.value(0).toInt()
                : 0;
@@ -318,10 +390,12 @@ int SignalHistory::add_scan(const QVector<ScanRow>& rows, QString* error) {
     }
     QSqlDatabase db = QSqlDatabase::database(connection_);
     QSqlQuery q(db);
-    int scan_id = 1;
-    if (q.exec(QStringLiteral("SELECT COALESCE(MAX(scan_id), 0) + 1 FROM tbl_scan")) && q.next()) {
-        scan_id = q.value(0).toInt();
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(scan_id), 0) + 1 FROM tbl_scan")) ||
+        !q.next()) {
+        *error = q.lastError().text();
+        return -1;
     }
+    const int scan_id = q.value(0).toInt();
     const QString now = clock_.now_utc().toString(kTimeFormat);
     bool ok = db.transaction() &&
               q.prepare(QStringLiteral("INSERT INTO tbl_scan (scan_id, time_utc, frequency, "
@@ -347,13 +421,18 @@ int SignalHistory::add_scan(const QVector<ScanRow>& rows, QString* error) {
     return scan_id;
 }
 
-QVector<SignalHistory::ScanRow> SignalHistory::scan(int scan_id) const {
+QVector<SignalHistory::ScanRow> SignalHistory::scan(int scan_id) {
     QVector<ScanRow> out;
+    if (!open_) {
+        return out;
+    }
     QSqlQuery q(QSqlDatabase::database(connection_));
-    q.prepare(QStringLiteral("SELECT frequency, station, smeter_raw, s_units FROM tbl_scan "
-                             "WHERE scan_id = ? ORDER BY rowid"));
+    if (!checked(q, q.prepare(QStringLiteral("SELECT frequency, station, smeter_raw, s_units "
+                                             "FROM tbl_scan WHERE scan_id = ? ORDER BY rowid")))) {
+        return out;
+    }
     q.addBindValue(scan_id);
-    if (q.exec()) {
+    if (checked(q, q.exec())) {
         while (q.next()) {
             out.append({q.value(0).toDouble(), q.value(1).toString(),
                         q.value(2).isNull() ? -1 : q.value(2).toInt(), q.value(3).toString()});

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -44,6 +45,12 @@ public:
     // Why the history is not kept or not written now, in words for the page;
     // empty while all is well.
     const QString& problem() const { return problem_; }
+    // What opening did to the file that was there (brought up to date, kept
+    // aside as damaged or unknown), in words for the page; empty when
+    // nothing was done.
+    const QString& note() const { return note_; }
+    // What the page shows: the problem, else the note.
+    const QString& page_text() const { return problem_.isEmpty() ? note_ : problem_; }
     int keep_days() const { return keep_days_; }
 
     // One report; written with the others of its second.
@@ -62,12 +69,12 @@ public:
     };
     int add_scan(const QVector<ScanRow>& rows, QString* error);
     // The rows of a scan, in the order they were given.
-    QVector<ScanRow> scan(int scan_id) const;
+    QVector<ScanRow> scan(int scan_id);
 
     // The readings of a station (those still waiting too), oldest first.
     QVector<Reading> readings_of(const QString& station);
     // The number of reports kept.
-    int count() const;
+    int count();
 
     // A station's readings by UTC hour of day over the kept days, in dB
     // relative to S9: how many, the lowest, the quartiles and the highest.
@@ -89,6 +96,7 @@ signals:
     // A write failed; said when it starts, when its reason changes and once
     // a minute while it lasts.
     void write_failed(const QString& why);
+    // The problem or the note changed.
     void problem_changed(const QString& problem);
 
 private:
@@ -102,6 +110,9 @@ private:
     bool open_file(QString* error);
     void write_finished_seconds();
     void set_problem(const QString& problem);
+    void set_note(const QString& note);
+    // A read SQLite refused (ok false) is said on the page with its reason.
+    bool checked(const QSqlQuery& q, bool ok);
     // Writes the first n reports waiting, in one transaction.
     bool write(qsizetype n);
     // The station's ID, made when it is new; -1 when it cannot be had.
@@ -117,5 +128,6 @@ private:
     QString failure_;         // why the last write failed; empty after one succeeded
     qint64 failure_said_ = 0; // when that was last said (seconds since 1970)
     QString problem_;
+    QString note_;
     QTimer timer_;
 };

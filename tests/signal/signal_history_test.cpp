@@ -5,6 +5,8 @@
 #include "support/full_disk.h"
 #include "support/wait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -223,6 +225,175 @@ TEST(SignalHistory, AnUnusableFileIsSaid) {
               QString("Signal history not kept: %1 (%2)").arg(error, dir.path()));
     history.add(100, 9410, "AM", "BBC");
     EXPECT_EQ(history.pending(), 0);
+}
+
+// What opening does with the file it finds: an earlier layout brought up to
+// date in one pass, an unknown version or a damaged file kept aside under a
+// new name and a new file begun, a folder in its place said and left alone;
+// what was done is said on the page.
+TEST(SignalHistory, OpeningTheFileItFinds) {
+    const auto sql = [](const QString& path, const QStringList& statements) {
+        const QString name = "setup-" + path;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const QString& s : statements) {
+                ASSERT_TRUE(q.exec(s)) << s.toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    const auto user_version = [](const QString& path) {
+        int version = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "look");
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(db);
+            if (q.exec("PRAGMA user_version") && q.next()) {
+                version = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("look");
+        return version;
+    };
+    const QStringList row_per_report{
+        "CREATE TABLE tbl_reading (time_utc TEXT NOT NULL, frequency REAL, mode TEXT, station "
+        "TEXT, smeter_raw INTEGER)",
+        "CREATE INDEX idx_reading_time ON tbl_reading (time_utc)",
+        "CREATE INDEX idx_reading_station ON tbl_reading (station, time_utc)",
+        "CREATE TABLE tbl_scan (scan_id INTEGER NOT NULL, time_utc TEXT NOT NULL, frequency "
+        "REAL, station TEXT, smeter_raw INTEGER, s_units TEXT)",
+        "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:00', 9410, 'AM', 'BBC', 60)",
+        "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:00', 9410, 'AM', 'BBC', 300)",
+        "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:01', 9410, 'AM', 'BBC', 61)",
+        "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:01', 6000, 'AM', NULL, 7)",
+        "INSERT INTO tbl_reading VALUES ('not a time', 6000, 'AM', 'RHC', 9)",
+        "INSERT INTO tbl_scan VALUES (4, '2026-12-12 10:00:00', 9410, 'BBC', 60, 'S3')"};
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool opens;
+        const char* note;  // what the page says, the file's name for %1
+        const char* aside; // the reason in the name the file was kept under
+        int readings;      // kept in the file used from now on
+    } cases[] = {
+        {"an earlier layout", [&](const QString& p) { sql(p, row_per_report); }, true,
+         "%1 of an earlier layout brought up to date: 4 reports kept", nullptr, 4},
+        {"a newer version",
+         [&](const QString& p) {
+             sql(p, {"CREATE TABLE t (x)", "PRAGMA user_version = 9"});
+         },
+         true,
+         "%1 has a layout this Sondrel does not know (version 9): kept as %2, a new one "
+         "was started",
+         "unknown", 0},
+        {"another program's tables", [&](const QString& p) { sql(p, {"CREATE TABLE t (x)"}); },
+         true,
+         "%1 has a layout this Sondrel does not know (version 0): kept as %2, a new one "
+         "was started",
+         "unknown", 0},
+        {"a damaged file",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         },
+         true,
+         "%1 cannot be read (file is not a database Unable to fetch row): kept as "
+         "%2, a new one was started",
+         "damaged", 0},
+        {"a folder in its place", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, false,
+         "", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        FakeClock clock;
+        clock.local = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+        const QString path = dir.filePath("signal.db");
+        c.make(path);
+        SignalHistory history(path, clock, 90);
+        QString error;
+        EXPECT_EQ(history.open(&error), c.opens) << error.toStdString();
+        const QStringList files =
+            QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        if (!c.opens) {
+            EXPECT_EQ(files, QStringList{"signal.db"}) << "left as it was";
+            EXPECT_TRUE(history.page_text().startsWith("Signal history not kept: "));
+            continue;
+        }
+        EXPECT_EQ(user_version(path), 2);
+        EXPECT_EQ(history.count(), c.readings);
+        QString aside;
+        if (c.aside) {
+            aside = QString("signal.db.%1-20261213-120000").arg(c.aside);
+            EXPECT_EQ(files, (QStringList{"signal.db", aside}));
+        } else {
+            EXPECT_EQ(files, QStringList{"signal.db"});
+        }
+        EXPECT_EQ(history.page_text(),
+                  QString(c.note).replace("%1", "signal.db").replace("%2", aside));
+        history.add(50, 7000, "AM", "New");
+        ASSERT_TRUE(history.flush());
+        EXPECT_EQ(history.count(), c.readings + 1);
+    }
+}
+
+// The earlier layout's reports after the change: a row a second, frequency,
+// mode and station; the scans kept; a second opening does nothing more.
+TEST(SignalHistory, AnEarlierLayoutKeepsItsReadingsAndScans) {
+    QTemporaryDir dir;
+    FakeClock clock;
+    clock.local = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+    const QString path = dir.filePath("signal.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* s :
+             {"CREATE TABLE tbl_reading (time_utc TEXT NOT NULL, frequency REAL, mode TEXT, "
+              "station TEXT, smeter_raw INTEGER)",
+              "CREATE INDEX idx_reading_time ON tbl_reading (time_utc)",
+              "CREATE TABLE tbl_scan (scan_id INTEGER NOT NULL, time_utc TEXT NOT NULL, "
+              "frequency REAL, station TEXT, smeter_raw INTEGER, s_units TEXT)",
+              "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:00', 9410, 'AM', 'BBC', 60)",
+              "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:00', 9410, 'AM', 'BBC', 300)",
+              "INSERT INTO tbl_reading VALUES ('2026-12-12 10:00:01', 9410, 'AM', 'BBC', 61)",
+              "INSERT INTO tbl_scan VALUES (4, '2026-12-12 10:00:00', 9410, 'BBC', NULL, '')"}) {
+            ASSERT_TRUE(q.exec(s)) << s;
+        }
+    }
+    QSqlDatabase::removeDatabase("old");
+    {
+        SignalHistory history(path, clock, 90);
+        QString error;
+        ASSERT_TRUE(history.open(&error)) << error.toStdString();
+        const auto readings = history.readings_of("BBC");
+        ASSERT_EQ(readings.size(), 3);
+        EXPECT_EQ(readings[0].time_utc, "2026-12-12 10:00:00");
+        EXPECT_EQ(readings[1].smeter_raw, 300);
+        EXPECT_EQ(readings[2].time_utc, "2026-12-12 10:00:01");
+        ASSERT_EQ(history.scan(4).size(), 1);
+        EXPECT_EQ(history.scan(4)[0].smeter_raw, -1);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "new");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tbl_reading") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2) << "a row a second";
+    }
+    QSqlDatabase::removeDatabase("new");
+    SignalHistory again(path, clock, 90);
+    QString error;
+    ASSERT_TRUE(again.open(&error)) << error.toStdString();
+    EXPECT_EQ(again.note(), "");
+    EXPECT_EQ(again.count(), 3);
 }
 
 // The live strip holds ten minutes, marks each retune within them and says

@@ -102,15 +102,15 @@ SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& log
     tabs_->addTab(make_hours_tab(), QStringLiteral("By hour of day"));
     tabs_->addTab(make_scan_tab(), QStringLiteral("Listening scan"));
     // What keeps the history from being kept or written, above every view.
-    problem_ = new QLabel(history_.problem(), this);
+    problem_ = new QLabel(history_.page_text(), this);
     problem_->setObjectName(QStringLiteral("lbl_signal_problem"));
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("color: #c00000"));
     problem_->setFocusPolicy(Qt::TabFocus);
-    problem_->setVisible(!history_.problem().isEmpty());
-    connect(&history_, &SignalHistory::problem_changed, this, [this](const QString& problem) {
-        problem_->setText(problem);
-        problem_->setVisible(!problem.isEmpty());
+    problem_->setVisible(!history_.page_text().isEmpty());
+    connect(&history_, &SignalHistory::problem_changed, this, [this] {
+        problem_->setText(history_.page_text());
+        problem_->setVisible(!history_.page_text().isEmpty());
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
