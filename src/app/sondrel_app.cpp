@@ -402,7 +402,12 @@ void SondrelApp::open_data() {
         QCoreApplication::exit(0);
         return;
     }
-    lists_->collega_dbgrid();
+    QString lists_error;
+    if (!lists_->collega_dbgrid(&lists_error)) {
+        log_->note(QStringLiteral("Lists not opened: ") + lists_error);
+        prompt_->notice(message(PromptIcon::Error, QStringLiteral("The lists were not all opened"),
+                                lists_error));
+    }
     bands_.set_rows(database_->band_rows());
     QString history_error;
     if (!signal_history_->open(&history_error)) {

@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SDNV8.0"));
+    QApplication::setApplicationName(QStringLiteral("SDNV" SONDREL_VERSION));
     // Numbers and times are written with "." and ":" whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 

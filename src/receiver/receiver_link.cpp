@@ -11,8 +11,8 @@ ReceiverLink::ReceiverLink(SerialChannel& channel, TrafficLog& log, QObject* par
     connect(&channel_, &SerialChannel::bytes_arrived, this, &ReceiverLink::on_bytes);
 }
 
-void ReceiverLink::manda_comandi_radio(const QString& text) {
-    enqueue({Entry::Kind::Command, text, 0, {}});
+void ReceiverLink::manda_comandi_radio(const QString& text, Logged logged) {
+    enqueue({Entry::Kind::Command, text, 0, {}, nullptr, logged});
 }
 
 void ReceiverLink::wait(int ms) {
@@ -108,7 +108,7 @@ void ReceiverLink::on_timer() {
     queue_.pop_front();
     if (head.kind == Entry::Kind::Command) {
         channel_.write(head.text.toLatin1() + '\r');
-        if (head.text != QLatin1String("M")) {
+        if (head.logged == Logged::Yes) {
             log_.sent(head.text);
         }
     }

@@ -22,8 +22,12 @@ public:
 
     ReceiverLink(SerialChannel& channel, TrafficLog& log, QObject* parent = nullptr);
 
+    // Whether a command leaves a line in the traffic log: the S-meter's
+    // polling, several a second, does not.
+    enum class Logged { Yes, No };
+
     // Queues one command line; it leaves as text + CR after the pacing delay.
-    void manda_comandi_radio(const QString& text);
+    void manda_comandi_radio(const QString& text, Logged logged = Logged::Yes);
     void wait(int ms);
     void then(std::function<void()> work);
     // Drops everything queued and not yet sent.
@@ -73,6 +77,7 @@ private:
         int ms = 0;
         std::function<void()> work;
         const void* owner = nullptr;
+        Logged logged = Logged::Yes;
     };
 
     void enqueue(Entry entry);

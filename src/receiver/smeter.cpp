@@ -83,6 +83,6 @@ void SmeterPoller::tick() {
     }
     // One query at a time: a slow line must not pile up readings.
     if (!link_.queued_commands().contains(QStringLiteral("M"))) {
-        link_.manda_comandi_radio(QStringLiteral("M"));
+        link_.manda_comandi_radio(QStringLiteral("M"), ReceiverLink::Logged::No);
     }
 }

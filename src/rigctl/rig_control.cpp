@@ -385,6 +385,6 @@ QStringList RigControl::dump_state() const {
         << QStringLiteral("has_get_conf=0") << QStringLiteral("has_power2mW=0")
         << QStringLiteral("has_mW2power=0") << QStringLiteral("timeout=0")
         << QStringLiteral("rig_model=%1").arg(model)
-        << QStringLiteral("rigctld_version=Sondrel 8.0") << QStringLiteral("done");
+        << QStringLiteral("rigctld_version=Sondrel " SONDREL_VERSION) << QStringLiteral("done");
     return out;
 }

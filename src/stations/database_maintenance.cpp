@@ -69,7 +69,10 @@ void DatabaseMaintenance::reopen_all() {
     for (const QString& message : lists_.database().apri_collegamenti_database()) {
         say(message, true);
     }
-    lists_.collega_dbgrid();
+    QString why;
+    if (!lists_.collega_dbgrid(&why)) {
+        say(QStringLiteral("The lists were not all opened again: ") + why, true);
+    }
 }
 
 bool DatabaseMaintenance::backup(const QString& path) {

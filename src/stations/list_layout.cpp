@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QVariant>
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
 
 namespace {
 using F = ListColumn::Format;
@@ -113,12 +116,17 @@ QString widest_text(const ListColumn& column) {
 }
 
 const ListLayout& list_layout(ListLayout::Id id) {
-    for (const ListLayout& s : list_layouts()) {
-        if (s.id == id) {
-            return s;
+    static const std::array<const ListLayout*, ListLayout::count> by_id = [] {
+        std::array<const ListLayout*, ListLayout::count> out{};
+        for (const ListLayout& s : list_layouts()) {
+            out.at(static_cast<std::size_t>(s.id)) = &s;
         }
-    }
-    return list_layouts().front();
+        if (std::find(out.begin(), out.end(), nullptr) != out.end()) {
+            qFatal("a list without its layout");
+        }
+        return out;
+    }();
+    return *by_id.at(static_cast<std::size_t>(id));
 }
 
 QString format_value(const QVariant& value, ListColumn::Format format) {

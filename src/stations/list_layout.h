@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 #include <Qt>
+#include <cstddef>
 
 // How one list of the main window looks: its table, standard statement and
 // the visible columns with their titles, widths (in characters), display
@@ -25,6 +26,7 @@ QString widest_text(const ListColumn& column);
 struct ListLayout {
     enum class Database { Station, Logbook };
     enum class Id { Stations, Logbook, Timer, Preferred, Spots, Channels };
+    static constexpr std::size_t count = 6; // one layout for each Id
 
     Id id;
     Database database;
@@ -36,6 +38,7 @@ struct ListLayout {
 
 // The six lists in the order they are (re)opened.
 const QVector<ListLayout>& list_layouts();
+// Every Id has its layout: there is no other answer to fall back on.
 const ListLayout& list_layout(ListLayout::Id id);
 
 // Display text of a stored value in a column format: "#.000" frequencies

@@ -2,21 +2,17 @@
 
 #include "stations/station_database.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 StationLists::StationLists(StationDatabase& db, QObject* parent) : QObject(parent), db_(db) {
-    for (const ListLayout& layout : list_layouts()) {
-        lists_.push_back(std::make_unique<ListModel>(layout, this));
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        lists_[i] = std::make_unique<ListModel>(list_layout(ListLayout::Id(i)), this);
     }
 }
 
 ListModel& StationLists::list(ListLayout::Id id) {
-    for (auto& l : lists_) {
-        if (l->layout().id == id) {
-            return *l;
-        }
-    }
-    return *lists_.front();
+    return *lists_.at(static_cast<std::size_t>(id));
 }
 
 QSqlDatabase StationLists::database_of(ListLayout::Id id) const {
@@ -30,11 +26,24 @@ bool StationLists::reopen(ListLayout::Id id, QString* error) {
 
 bool StationLists::collega_dbgrid(QString* error) {
     bool ok = true;
-    for (auto& l : lists_) {
-        if (l->layout().id == ListLayout::Id::Spots) {
-            QSqlQuery(db_.station()).exec(QStringLiteral("delete from tbl_spotter"));
+    for (const ListLayout& layout : list_layouts()) {
+        if (layout.id == ListLayout::Id::Spots) {
+            QSqlQuery empty(db_.station());
+            if (!empty.exec(QStringLiteral("delete from tbl_spotter"))) {
+                if (error && ok) {
+                    *error = QStringLiteral("The spot table was not emptied: ") +
+                             empty.lastError().text();
+                }
+                ok = false;
+            }
         }
-        ok = reopen(l->layout().id, error) && ok;
+        QString why;
+        if (!reopen(layout.id, &why)) {
+            if (error && ok) {
+                *error = why; // the first failure is the one said
+            }
+            ok = false;
+        }
     }
     return ok;
 }

@@ -3,8 +3,8 @@
 #include "stations/list_model.h"
 
 #include <QObject>
+#include <array>
 #include <memory>
-#include <vector>
 
 class StationDatabase;
 
@@ -25,5 +25,5 @@ public:
 
 private:
     StationDatabase& db_;
-    std::vector<std::unique_ptr<ListModel>> lists_;
+    std::array<std::unique_ptr<ListModel>, ListLayout::count> lists_; // by Id
 };

@@ -52,9 +52,9 @@ TEST(ReceiverLink, ClearDropsWhatIsQueued) {
 
 TEST(ReceiverLink, TrafficLogOfSentLines) {
     ReceiverRig debug("535", true);
-    for (const char* c : {"H1", "M", "F00995510\r"}) {
-        debug.link.manda_comandi_radio(QString::fromLatin1(c));
-    }
+    debug.link.manda_comandi_radio("H1");
+    debug.link.manda_comandi_radio("M", ReceiverLink::Logged::No); // the S-meter's polling
+    debug.link.manda_comandi_radio("F00995510\r");
     ASSERT_TRUE(debug.drain());
     EXPECT_EQ(debug.log.lines(),
               (QStringList{"21:05:09:042 ->  H1", "21:05:09:042 ->  F00995510\r"}));

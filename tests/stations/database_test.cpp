@@ -213,6 +213,13 @@ TEST(StationDatabase, OpeningTheListsEmptiesTheSpots) {
     ASSERT_TRUE(q.exec("SELECT count(*) FROM tbl_spotter") && q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
     EXPECT_EQ(f.lists.list(ListLayout::Id::Channels).rowCount(), 199);
+
+    // A spot table that cannot be emptied is said, and the other lists open.
+    ASSERT_TRUE(q.exec("DROP TABLE tbl_spotter"));
+    QString error;
+    EXPECT_FALSE(f.lists.collega_dbgrid(&error));
+    EXPECT_TRUE(error.startsWith("The spot table was not emptied: ")) << error.toStdString();
+    EXPECT_EQ(f.lists.list(ListLayout::Id::Channels).rowCount(), 199);
 }
 
 } // namespace

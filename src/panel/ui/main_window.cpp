@@ -32,7 +32,7 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
                QWidget* parent)
     : QWidget(parent), log_(log), logic_(panel) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Sondrel  ( v8.0 )"));
+    setWindowTitle(QStringLiteral("Sondrel  ( v" SONDREL_VERSION " )"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
