@@ -13,6 +13,7 @@
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     QObject::connect(&link, &ReceiverLink::line_received, &dispatcher,
                      &AnswerDispatcher::dispatch_answer);
     RadioCommands commands(status, options, link, display, smeter, prompt);
+    Receiver receiver(status, options, link, display, commands, smeter, prompt);
     const DatabaseFiles files{dir.filePath("sondrel.db"), dir.filePath("logbook.db")};
     init_missing_databases(files, &error);
     StationDatabase database(files, QStringLiteral("bench-"));
@@ -98,8 +100,8 @@ int main(int argc, char** argv) {
         q.exec();
     }
     TimerScheduler scheduler(
-        PanelContext{status, options, link, display, commands, smeter, prompt, log}, lists, clock,
-        {});
+        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
+        lists, clock, {});
     scheduler.run();
     run_events_for(2500);
 

@@ -22,6 +22,7 @@
 #include "panel/ui/main_window.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/smeter.h"
@@ -69,6 +70,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     dispatcher_ = std::make_unique<AnswerDispatcher>(status_, *display_, *log_, options_, bands_);
     commands_ =
         std::make_unique<RadioCommands>(status_, options_, *link_, *display_, *smeter_, *prompt_);
+    receiver_ = std::make_unique<Receiver>(status_, options_, *link_, *display_, *commands_,
+                                           *smeter_, *prompt_);
     session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *smeter_,
                                                  *display_, options_, *prompt_);
     connect(link_.get(), &ReceiverLink::line_received, dispatcher_.get(),
@@ -88,13 +91,14 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         port_.device = folder_.file(port_.device);
     }
 
-    panel_ = std::make_unique<PanelLogic>(
-        PanelContext{status_, options_, *link_, *display_, *commands_, *smeter_, *prompt_, *log_},
-        settings_.settings(), clock_);
+    panel_ =
+        std::make_unique<PanelLogic>(PanelContext{status_, options_, *link_, *display_, *commands_,
+                                                  *receiver_, *smeter_, *prompt_, *log_},
+                                     settings_.settings(), clock_);
     database_ = std::make_unique<StationDatabase>(
         DatabaseFiles::from_settings(folder_, settings_.settings()));
     lists_ = std::make_unique<StationLists>(*database_);
-    tuner_ = std::make_unique<StationTuner>(panel_->context);
+    tuner_ = std::make_unique<StationTuner>(*receiver_);
     station_list_ = std::make_unique<StationList>(*lists_, *tuner_, *prompt_);
     preferred_ = std::make_unique<PreferredList>(*lists_, *tuner_, *prompt_);
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);

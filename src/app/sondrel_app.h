@@ -47,6 +47,7 @@ class SmeterPoller;
 class TForm1;
 class TrafficLog;
 class WidgetPrompt;
+class Receiver;
 
 // The composition root of Sondrel: every logic object is made here once,
 // connected, and handed to the main window.
@@ -74,6 +75,7 @@ public:
     ReceiverDisplay& display() { return *display_; }
     TrafficLog& log() { return *log_; }
     RadioCommands& commands() { return *commands_; }
+    Receiver& receiver() { return *receiver_; }
     ReceiverLink& link() { return *link_; }
     PanelLogic& panel() { return *panel_; }
     StationLists& lists() { return *lists_; }
@@ -120,6 +122,7 @@ private:
     BandTable bands_;
     SerialPortConfig port_;
     std::unique_ptr<WidgetPrompt> prompt_;
+    std::unique_ptr<Receiver> receiver_;
     std::unique_ptr<TrafficLog> log_;
     std::unique_ptr<ReceiverDisplay> display_;
     std::unique_ptr<QtSerialChannel> channel_;

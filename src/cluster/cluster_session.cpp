@@ -170,5 +170,5 @@ void ClusterSession::tune(int spot_row) {
     if (spot_row < 0 || spot_row >= spots.rowCount()) {
         return;
     }
-    tune_from_spot(c_, spots.text(spot_row, QStringLiteral("Frequency")));
+    tune_from_spot(c_.receiver, spots.text(spot_row, QStringLiteral("Frequency")));
 }

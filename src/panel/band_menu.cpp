@@ -1,6 +1,7 @@
 #include "panel/band_menu.h"
 
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_link.h"
 #include "settings/settings.h"
 
@@ -38,12 +39,10 @@ BandMenu::Group group(const char* caption, const char* const (&captions)[N], con
 BandMenu::BandMenu(PanelContext context, const Settings& s) : c_(context) {
     const char* const personal[] = {"Personal 1", "Personal 2", "Personal 3", "Personal 4",
                                     "Personal 5"};
-    const auto am = [](int) { return QStringLiteral("D4"); };
-    const auto usb = [](int) { return QStringLiteral("D2"); };
+    const auto am = [](int) { return Mode::Am; };
+    const auto usb = [](int) { return Mode::Usb; };
     // Amateurs use LSB below 10 MHz and USB above, wherever the user moved the band.
-    const auto sideband = [](int khz) {
-        return khz < 10000 ? QStringLiteral("D3") : QStringLiteral("D2");
-    };
+    const auto sideband = [](int khz) { return khz < 10000 ? Mode::Lsb : Mode::Usb; };
     groups_ = {group("Broadcast", kBroadcast, "br", s.br, am),
                group("HAM radio", kHam, "ham", s.ham, sideband),
                group("Maritime", kMaritime, "mar", s.mar, usb),
@@ -54,6 +53,10 @@ void BandMenu::activate(const Item& item) {
     if (c_.commands.refused_while_locked()) {
         return;
     }
-    c_.link.manda_comandi_radio(item.mode);
-    c_.commands.tune_to_khz(QString::number(item.khz));
+    Receiver::Tune tune;
+    tune.hz = qint64(item.khz) * 1000;
+    tune.before.mode = item.mode;
+    tune.take_control = true;
+    tune.pause_smeter = false;
+    c_.receiver.tune(tune);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/panel_context.h"
+#include "receiver/receiver_settings.h"
 
 #include <QString>
 #include <QVector>
@@ -14,9 +15,9 @@ class BandMenu {
 public:
     struct Item {
         QString caption;
-        QString key;  // settings key, e.g. "ham5"
-        int khz = 0;  // its current value
-        QString mode; // mode command sent first, e.g. "D4"
+        QString key; // settings key, e.g. "ham5"
+        int khz = 0; // its current value
+        Mode mode;   // sent first
     };
     struct Group {
         QString caption; // "Broadcast", "HAM radio", "Maritime", "Personal"

@@ -4,6 +4,7 @@
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -112,18 +113,14 @@ void KeypadEntry::confirm_frequency(bool mhz) {
         c_.commands.request_status();
         return;
     }
-    const auto command = c_.commands.tune_command_or_beep(units);
-    if (!command) {
+    Receiver::Tune tune;
+    tune.hz = units * command_set::hz_per_unit(c_.options);
+    tune.second_cr = !mhz; // the kHz key's line carries a CR of its own
+    tune.pause_smeter = false;
+    if (!c_.receiver.tune(tune)) {
         c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
-        reset_frequency_entry();
-        return;
     }
-    c_.status.frequency_digits = command->mid(1);
-    // The kHz key's line carries a CR of its own: it leaves with two.
-    c_.link.manda_comandi_radio(*command + (mhz ? QString() : QStringLiteral("\r")));
-    c_.commands.request_status();
     reset_frequency_entry();
-    c_.display.clear_station_labels();
 }
 
 void KeypadEntry::channel_key(int key) {

@@ -2,6 +2,7 @@
 
 class Prompt;
 class RadioCommands;
+class Receiver;
 class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
@@ -17,6 +18,7 @@ struct PanelContext {
     ReceiverLink& link;
     ReceiverDisplay& display;
     RadioCommands& commands;
+    Receiver& receiver;
     SmeterPoller& smeter;
     Prompt& prompt;
     TrafficLog& log;

@@ -35,40 +35,12 @@ void RadioCommands::show_vfo_mode() {
     display_.set_state(ReceiverDisplay::State::Vfo);
 }
 
-bool RadioCommands::send_tune(qint64 units, const QStringList& after) {
-    const auto command = command_set::tune_command(units, options_);
-    if (!command) {
-        return false;
-    }
-    link_.manda_comandi_radio(*command);
-    for (const QString& next : after) {
-        link_.manda_comandi_radio(next);
-    }
-    status_.frequency_digits = command->mid(1);
-    request_status();
-    return true;
-}
-
 std::optional<QString> RadioCommands::tune_command_or_beep(qint64 units) {
     auto command = command_set::tune_command(units, options_);
     if (!command) {
         prompt_.beep();
     }
     return command;
-}
-
-void RadioCommands::tune_to_khz(const QString& khz) {
-    bool ok = false;
-    const qint64 units = command_set::khz_to_receiver_units(khz, options_).toLongLong(&ok);
-    const auto command = tune_command_or_beep(ok ? units : -1);
-    if (!command) {
-        return;
-    }
-    link_.manda_comandi_radio(*command);
-    request_status();
-    status_.remote = true;
-    status_.channel_mode = false;
-    show_vfo_mode();
 }
 
 void RadioCommands::recall_vfo() {

@@ -33,8 +33,6 @@ public:
     // The port is gone or closing: no request is repeated.
     void stop_status_watch() { status_watch_.stop(); }
     const StatusWatch& status_watch() const { return status_watch_; }
-    // Whole kHz; no limit applies. Leaves the panel in the VFO state.
-    void tune_to_khz(const QString& khz);
     void recall_vfo();
     void cycle_setting(Setting which);
     void step_channel(Direction direction, int count);
@@ -46,12 +44,6 @@ public:
     // increment in 10 Hz units: 1, 25, 100 or 250.
     void tune_by_dial(Direction direction, int increment);
 
-    // A tune from outside the panel (tracking, rigctld): "F" for a frequency in
-    // receiver units, the commands given, then the status request; the
-    // frequency is the current one at once, so every reader of the state sees
-    // it before the receiver reports. false, and nothing sent, outside the
-    // receiver's range.
-    bool send_tune(qint64 units, const QStringList& after = {});
     // The frequency command for a tune of the panel or a list; outside the
     // receiver's range a beep and nothing.
     std::optional<QString> tune_command_or_beep(qint64 units);

@@ -3,6 +3,7 @@
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -19,12 +20,12 @@ using rigctl::Request;
 namespace {
 
 // The receiver's mode codes (the "D" digit) and hamlib's names for them.
-struct Mode {
+struct HamlibMode {
     int code;
     const char* name;
     quint64 bit; // hamlib's mode bit, for the dump
 };
-constexpr std::array<Mode, 9> kModes{{
+constexpr std::array<HamlibMode, 9> kModes{{
     {4, "AM", 1ULL << 0},
     {1, "CW", 1ULL << 1},
     {2, "USB", 1ULL << 2},
@@ -199,23 +200,23 @@ Reply RigControl::set_freq(const QStringList& args) {
     if (!ok || !std::isfinite(hz) || hz < 1 || hz > 1e10) {
         return error(rigctl::InvalidArgument);
     }
-    const qint64 units = std::llround(hz / double(command_set::hz_per_unit(c_.options)));
-    if (!command_set::tunable_units(units, c_.options)) {
+    const auto nearest = c_.receiver.nearest_hz(hz);
+    if (!nearest || !c_.receiver.tunable(*nearest)) {
         return error(rigctl::InvalidArgument);
     }
     if (const int refused = refusal()) {
         return error(refused);
     }
-    c_.commands.send_tune(units);
-    c_.status.channel_mode = false;
-    c_.commands.show_vfo_mode();
-    c_.display.clear_station_labels();
+    Receiver::Tune tune;
+    tune.hz = *nearest;
+    tune.pause_smeter = false;
+    c_.receiver.tune(tune);
     return {};
 }
 
 Reply RigControl::get_mode() const {
     QString name;
-    for (const Mode& m : kModes) {
+    for (const HamlibMode& m : kModes) {
         if (m.code == c_.status.mode) {
             name = QString::fromLatin1(m.name);
         }
@@ -226,7 +227,7 @@ Reply RigControl::get_mode() const {
 
 QStringList RigControl::mode_names() const {
     QStringList names;
-    for (const Mode& m : kModes) {
+    for (const HamlibMode& m : kModes) {
         if (m.code < 7 || has_ecss(c_.options)) {
             names.append(QString::fromLatin1(m.name));
         }
@@ -242,7 +243,7 @@ Reply RigControl::set_mode(const QStringList& args) {
         return error(rigctl::InvalidArgument);
     }
     int mode = -1;
-    for (const Mode& m : kModes) {
+    for (const HamlibMode& m : kModes) {
         if (args[0] == QLatin1String(m.name) && (m.code < 7 || has_ecss(c_.options))) {
             mode = m.code;
         }
@@ -336,7 +337,7 @@ Reply RigControl::get_level(const QStringList& args) const {
 QStringList RigControl::dump_state() const {
     const bool r535 = c_.options.is_535();
     quint64 modes = 0;
-    for (const Mode& m : kModes) {
+    for (const HamlibMode& m : kModes) {
         if (m.code < 7 || has_ecss(c_.options)) {
             modes |= m.bit;
         }
@@ -358,7 +359,7 @@ QStringList RigControl::dump_state() const {
         QStringLiteral("0 0"),
     };
     // Filters by mode, the mode's normal one first.
-    for (const Mode& m : kModes) {
+    for (const HamlibMode& m : kModes) {
         if (!(modes & m.bit)) {
             continue;
         }

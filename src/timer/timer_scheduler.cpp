@@ -4,11 +4,12 @@
 #include "common/prompt.h"
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
-#include "receiver/traffic_log.h"
 #include "receiver/smeter.h"
+#include "receiver/traffic_log.h"
 #include "stations/list_model.h"
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
@@ -174,11 +175,7 @@ void TimerScheduler::start_event() {
     send_relay(e.relais);
     c_.link.wait(settle_ms);
     c_.link.then([this, e] {
-        c_.smeter.stop();
         tune(e);
-        if (c_.options.is_535()) {
-            c_.smeter.resume_after_queue();
-        }
         if (e.decoder == QLatin1String("Audio-Recorder")) {
             c_.link.then([this] {
                 if (actions_.recorder_stop) {
@@ -206,26 +203,12 @@ void TimerScheduler::start_event() {
 // The event's receiver settings; a text outside a setting's vocabulary
 // sends nothing for that setting.
 void TimerScheduler::tune(const Event& e) {
-    QStringList commands;
-    const auto add = [&commands](const char* letter, std::optional<int> code) {
-        if (code) {
-            commands.append(QLatin1String(letter) + QString::number(*code));
-        }
-    };
-    const auto mode = command_set::mode_code(e.mode);
-    add("D", mode);
-    add("G", command_set::agc_code(e.agc));
-    add("B", command_set::bandwidth_code(e.bandwidth, c_.options));
-    add("A", command_set::attenuator_code(e.attenuator));
-    const auto units = command_set::khz_text_to_units(e.frequency, c_.options);
-    if (const auto frequency = c_.commands.tune_command_or_beep(units.value_or(-1))) {
-        commands.append(*frequency);
-    }
-    add("D", mode);
-    for (const QString& command : commands) {
-        c_.link.manda_comandi_radio(command);
-    }
-    c_.commands.request_status();
+    Receiver::Tune t;
+    t.hz = c_.receiver.hz_of_khz_text(e.frequency).value_or(-1);
+    t.before = c_.receiver.settings_of(e.mode, e.agc, e.bandwidth, e.attenuator);
+    t.mode_after = t.before.mode;
+    t.station = e.station;
+    c_.receiver.tune(t);
 }
 
 void TimerScheduler::stop_tick() {

@@ -94,18 +94,18 @@ std::optional<Tune> tune_for(const SatData& d, const ReceiverOptions& options, b
         *out_of_range = true;
         return std::nullopt;
     }
-    Tune tune{units, QString()};
+    Tune tune{units * command_set::hz_per_unit(options), std::nullopt};
     const QString mode = d.downlink_mode.isEmpty() ? QStringLiteral("FM") : d.downlink_mode;
     if (mode == QLatin1String("CW") || mode == QLatin1String("CW-N")) {
-        tune.mode_command = QStringLiteral("D1");
+        tune.mode = Mode::Cw;
     } else if (mode == QLatin1String("USB")) {
-        tune.mode_command = QStringLiteral("D2");
+        tune.mode = Mode::Usb;
     } else if (mode == QLatin1String("LSB")) {
-        tune.mode_command = QStringLiteral("D3");
+        tune.mode = Mode::Lsb;
     } else if (mode == QLatin1String("AM")) {
-        tune.mode_command = QStringLiteral("D4");
+        tune.mode = Mode::Am;
     } else if (mode == QLatin1String("FM") || mode == QLatin1String("FM-N")) {
-        tune.mode_command = QStringLiteral("D5");
+        tune.mode = Mode::Fm;
     }
     return tune;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/receiver_settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -40,8 +42,8 @@ Labels labels_of(const SatData& data);
 // model's units and the mode command ("FM" when none is given; none for a
 // mode the receiver lacks).
 struct Tune {
-    qint64 units = 0;
-    QString mode_command;
+    qint64 hz = 0;
+    std::optional<Mode> mode; // none: the receiver keeps its mode
 };
 // Nothing without a downlink (0 Hz: none published); a downlink outside
 // what the receiver tunes gives nothing with out_of_range set.

@@ -2,6 +2,7 @@
 
 #include "decoder/process_list.h"
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
@@ -115,9 +116,11 @@ void TrackingSession::send_pending() {
     const tracking_data::Tune tune = *pending_;
     pending_.reset();
     ReceiverLink::Owner owner(c_.link, this);
-    const QStringList after =
-        tune.mode_command.isEmpty() ? QStringList{} : QStringList{tune.mode_command};
-    if (!c_.commands.send_tune(tune.units, after)) {
+    Receiver::Tune request;
+    request.hz = tune.hz;
+    request.mode_after = tune.mode;
+    request.pause_smeter = false; // Track OFF may take the queue back
+    if (!c_.receiver.tune(request)) {
         return;
     }
     tune_queued_ = true;

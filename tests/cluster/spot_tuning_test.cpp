@@ -36,9 +36,7 @@ TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
         ReceiverRig rig(c.model);
         rig.status.channel_mode = true;
         rig.status.remote = !c.sent.isEmpty(); // a refused spot does not even take control
-        tune_from_spot(PanelContext{rig.status, rig.options, rig.link, rig.display, rig.commands,
-                                    rig.smeter, rig.prompt, rig.log},
-                       c.spot);
+        tune_from_spot(rig.receiver, c.spot);
         ASSERT_TRUE(rig.drain());
         QStringList sent = rig.channel.lines();
         sent.removeAll("M");
@@ -49,9 +47,7 @@ TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
     }
     ReceiverRig released("535");
     released.status.remote = false;
-    tune_from_spot(PanelContext{released.status, released.options, released.link, released.display,
-                                released.commands, released.smeter, released.prompt, released.log},
-                   "7040.0");
+    tune_from_spot(released.receiver, "7040.0");
     ASSERT_TRUE(released.drain());
     EXPECT_EQ(released.channel.lines().first(), "H1");
     EXPECT_TRUE(released.status.remote);

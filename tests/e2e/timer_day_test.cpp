@@ -7,6 +7,7 @@
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -99,6 +100,7 @@ struct DayRig {
     SmeterPoller smeter{link, options};
     AnswerDispatcher dispatcher{status, display, log, options, bands};
     RadioCommands commands{status, options, link, display, smeter, prompt};
+    Receiver receiver{status, options, link, display, commands, smeter, prompt};
     DatabaseFiles files{dir.filePath("sondrel.db"), dir.filePath("logbook.db")};
     StationDatabase database{files, "day-"};
     StationLists lists{database};
@@ -108,7 +110,8 @@ struct DayRig {
     DecoderLink decoder{prompt, log, dir.filePath("IPFiles")};
     QStringList recorder;
     TimerScheduler scheduler{
-        PanelContext{status, options, link, display, commands, smeter, prompt, log}, lists, clock,
+        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
+        lists, clock,
         TimerScheduler::Actions{
             [this] { recorder.append("stop"); }, [this] { recorder.append("record"); },
             [this](const QString& f) { decoder.start(f); }, [this] { decoder.stop(); }}};

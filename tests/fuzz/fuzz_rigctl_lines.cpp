@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SmeterPoller smeter(link, options);
     static RadioCommands commands(status, options, link, display, smeter, prompt);
     static RigControl rig(
-        PanelContext{status, options, link, display, commands, smeter, prompt, log});
+        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log});
     link.set_online(false); // nothing queues
     options.model = size % 2 ? QStringLiteral("535") : QStringLiteral("525");
     status.frequency_digits = QStringLiteral("01410000");

@@ -144,7 +144,7 @@ TEST(ReceiverControls, ControlsToCommands) {
          [](PanelRig& r) {
              BandMenu::Item item = r.panel.bands.groups()[1].items[4];
              item.khz = 9000;
-             item.mode = QStringLiteral("D3");
+             item.mode = Mode::Lsb;
              r.panel.bands.activate(item);
          },
          {"D3", "F00900000"}},
@@ -312,9 +312,9 @@ TEST(BandMenu, CaptionsKeysAndModes) {
     EXPECT_EQ(groups[0].items[1].caption, "Medium Waves  ( 531 -1630 kHz)");
     EXPECT_EQ(groups[0].items[14].key, "br15");
     EXPECT_EQ(groups[1].items[0].caption, "160 meter");
-    EXPECT_EQ(groups[1].items[0].mode, "D3");
+    EXPECT_EQ(groups[1].items[0].mode, Mode::Lsb);
     EXPECT_EQ(groups[1].items[4].caption, "30   meter");
-    EXPECT_EQ(groups[1].items[4].mode, "D2");
+    EXPECT_EQ(groups[1].items[4].mode, Mode::Usb);
     EXPECT_EQ(groups[1].items[10].caption, "CB band");
     EXPECT_EQ(groups[2].items[0].khz, 2182);
     EXPECT_EQ(groups[3].items[4].caption, "Personal 5");
@@ -323,8 +323,8 @@ TEST(BandMenu, CaptionsKeysAndModes) {
     IniFile ini = IniFile::from_bytes("[bands]\nham5=9000\nham1=14000\n");
     const Settings s = read_settings(ini);
     BandMenu menu(rig.panel.context, s);
-    EXPECT_EQ(menu.groups()[1].items[4].mode, "D3");
-    EXPECT_EQ(menu.groups()[1].items[0].mode, "D2");
+    EXPECT_EQ(menu.groups()[1].items[4].mode, Mode::Lsb);
+    EXPECT_EQ(menu.groups()[1].items[0].mode, Mode::Usb);
     menu.activate(menu.groups()[1].items[4]);
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"D3", "F00900000"}));
 }

@@ -11,8 +11,9 @@ struct PanelRig : ReceiverRig {
         : ReceiverRig(model, debug),
           settings(read_settings(
               IniFile::from_bytes("[Radio]\nmodel=" + model.toLatin1() + "\n" + radio_keys))),
-          panel(PanelContext{status, options, link, display, commands, smeter, prompt, log},
-                settings, clock) {
+          panel(
+              PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
+              settings, clock) {
         options.converter = settings.converter_flag();
         options.ecss = settings.ecss_flag();
         options.ext_bw = settings.ext_bw_flag();

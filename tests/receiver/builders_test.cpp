@@ -206,23 +206,12 @@ TEST(Builders, RecallDisplayedChannel) {
     EXPECT_EQ(rig.link.queued_commands(), QStringList{"C007"});
 }
 
-TEST(Builders, TuneToKhzRecallVfoAndRequestStatus) {
-    ReceiverRig rig("535");
-    rig.status.channel_mode = true;
-    rig.status.remote = false;
-    rig.display.set_state(ReceiverDisplay::State::Locked);
-    rig.commands.tune_to_khz("7205");
-    EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F07205000", "I"}));
-    EXPECT_TRUE(rig.status.remote);
-    EXPECT_FALSE(rig.status.channel_mode);
-    EXPECT_EQ(rig.display.state(), ReceiverDisplay::State::Vfo);
-
+TEST(Builders, RecallVfoAndRequestStatus) {
     ReceiverRig r525("525");
     r525.status.frequency_digits = "00995500";
-    r525.commands.tune_to_khz("150");
     r525.commands.recall_vfo();
-    r525.commands.request_status();
-    EXPECT_EQ(r525.link.queued_commands(), (QStringList{"F00015000", "F00995500"}));
+    r525.commands.request_status(); // the 525 reports by itself: nothing
+    EXPECT_EQ(r525.link.queued_commands(), QStringList{"F00995500"});
 }
 
 } // namespace

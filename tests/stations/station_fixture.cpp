@@ -19,8 +19,9 @@ QString unique_prefix() {
 
 StationFixture::StationFixture(const QString& model)
     : ReceiverRig(model), files(make_files(dir)), database(files, unique_prefix()),
-      lists(database), context{status, options, link, display, commands, smeter, prompt, log},
-      tuner(context), station_list(lists, tuner, prompt) {
+      lists(database), context{status,   options, link,   display, commands,
+                               receiver, smeter,  prompt, log},
+      tuner(receiver), station_list(lists, tuner, prompt) {
     database.open_databases_at_start();
     lists.collega_dbgrid();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/panel_context.h"
 #include "stations/database_files.h"
 #include "stations/station_database.h"
 #include "stations/station_list.h"

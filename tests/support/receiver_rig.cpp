@@ -5,7 +5,8 @@
 ReceiverRig::ReceiverRig(const QString& model, bool debug)
     : log(clock, debug), link(channel, log), smeter(link, options),
       dispatcher(status, display, log, options, bands),
-      commands(status, options, link, display, smeter, prompt) {
+      commands(status, options, link, display, smeter, prompt),
+      receiver(status, options, link, display, commands, smeter, prompt) {
     options.model = model;
     link.set_pacing_ms(1);
     QObject::connect(&link, &ReceiverLink::line_received, &dispatcher,

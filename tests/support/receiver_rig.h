@@ -6,6 +6,7 @@
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -35,4 +36,5 @@ struct ReceiverRig {
     SmeterPoller smeter;
     AnswerDispatcher dispatcher;
     RadioCommands commands;
+    Receiver receiver;
 };

@@ -158,12 +158,11 @@ TEST(TimerScheduler, AFrequencyOutsideTheRangeIsNotSent) {
     rig.clock.local = QDateTime(QDate(2026, 12, 13), QTime(20, 59));
     rig.scheduler.run();
     rig.at("20:59");
-    EXPECT_EQ(rig.at("21:00"), (QStringList{"D2", "G1", "B2", "A0", "D2", "I"}));
+    // A tune that cannot be made is not half made: no settings either.
+    EXPECT_EQ(rig.at("21:00"), QStringList{});
     EXPECT_EQ(rig.prompt.beeps, 1);
 }
 
-// Nothing to await: said, and nothing runs at 23:59; rows that are not times
-// are named by Run.
 // A Prompt whose questions wait as a real modal dialog does, in a nested
 // event loop, here for as long as the test's patience lasts: nobody is
 // there to click.
@@ -223,6 +222,8 @@ TEST(TimerScheduler, AnUnattendedEventWhoseDecoderIsNotRunningStillStops) {
     EXPECT_EQ(scheduler.state(), TimerScheduler::State::Waiting);
 }
 
+// Nothing to await: said, and nothing runs at 23:59; rows that are not times
+// are named by Run.
 TEST(TimerScheduler, NoEventAndBadRows) {
     SchedulerRig rig;
     rig.add_timer("00:00", "00:00", "Not timed", "AM", "OFF", "NONE", "");

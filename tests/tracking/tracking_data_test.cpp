@@ -40,34 +40,34 @@ TEST(TrackingData, TuneForTheDownlink) {
     const struct {
         const char* text;
         const ReceiverOptions& options;
-        qint64 units; // 0: nothing tuned
-        const char* mode;
+        qint64 hz; // 0: nothing tuned
+        std::optional<Mode> mode;
         bool out_of_range;
     } cases[] = {
-        {"DN14100000.4 DMUSB", r535, 14100000, "D2", false},
-        {"DN7000000 DMLSB", r535, 7000000, "D3", false},
-        {"DN7000000 DMLSB", r525, 700000, "D3", false},
-        {"DN29400000", r535, 29400000, "D5", false},
-        {"DN14100000 DMFM-N", r535, 14100000, "D5", false},
-        {"DN14100000 DMCW-N", r535, 14100000, "D1", false},
-        {"DN14100000 DMFSK", r535, 14100000, "", false},
-        {"DN100000", r535, 100000, "D5", false},
-        {"DN435250000 DMFM", r535, 0, "", true},
-        {"DN145800000", r535, 0, "", true},
-        {"DN4E37", r525, 0, "", true},
-        {"DN1e39", r535, 0, "", true},
-        {"DN50000", r535, 0, "", true},
-        {"DN99999", r535, 0, "", true},
-        {"DN100", r525, 0, "", true},
-        {"DN-7000000", r535, 0, "", true},
-        {"DN0", r535, 0, "", false},
-        {"DNxyz", r535, 0, "", false},
+        {"DN14100000.4 DMUSB", r535, 14100000, Mode::Usb, false},
+        {"DN7000000 DMLSB", r535, 7000000, Mode::Lsb, false},
+        {"DN7000000 DMLSB", r525, 7000000, Mode::Lsb, false},
+        {"DN29400000", r535, 29400000, Mode::Fm, false},
+        {"DN14100000 DMFM-N", r535, 14100000, Mode::Fm, false},
+        {"DN14100000 DMCW-N", r535, 14100000, Mode::Cw, false},
+        {"DN14100000 DMFSK", r535, 14100000, std::nullopt, false},
+        {"DN100000", r535, 100000, Mode::Fm, false},
+        {"DN435250000 DMFM", r535, 0, std::nullopt, true},
+        {"DN145800000", r535, 0, std::nullopt, true},
+        {"DN4E37", r525, 0, std::nullopt, true},
+        {"DN1e39", r535, 0, std::nullopt, true},
+        {"DN50000", r535, 0, std::nullopt, true},
+        {"DN99999", r535, 0, std::nullopt, true},
+        {"DN100", r525, 0, std::nullopt, true},
+        {"DN-7000000", r535, 0, std::nullopt, true},
+        {"DN0", r535, 0, std::nullopt, false},
+        {"DNxyz", r535, 0, std::nullopt, false},
     };
     for (const auto& c : cases) {
         bool out = false;
         const auto tune = td::tune_for(td::parse_tracking_data(c.text), c.options, &out);
-        EXPECT_EQ(tune ? tune->units : 0, c.units) << c.text;
-        EXPECT_EQ(tune ? tune->mode_command : QString(), c.mode) << c.text;
+        EXPECT_EQ(tune ? tune->hz : 0, c.hz) << c.text;
+        EXPECT_EQ(tune ? tune->mode : std::nullopt, c.mode) << c.text;
         EXPECT_EQ(out, c.out_of_range) << c.text;
     }
     EXPECT_EQ(td::labels_of(td::parse_tracking_data("DN1e39")).downlink, "1e+39 Hz");

@@ -15,7 +15,8 @@ using Field = ReceiverDisplay::Field;
 
 struct TrackingRig : ReceiverRig {
     TrackingRig()
-        : session(PanelContext{status, options, link, display, commands, smeter, prompt, log}) {
+        : session(PanelContext{status, options, link, display, commands, receiver, smeter, prompt,
+                               log}) {
         session.set_port(0); // any free port
         display.set_text(Field::StationName, "BBC");
         display.set_text(Field::StationCall, "G");

@@ -5,6 +5,7 @@
 #include "nrdsim/pty_host.h"
 #include "panel/ui/main_window.h"
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "stations/database_files.h"
 
 #include <QApplication>
@@ -57,7 +58,11 @@ int main(int argc, char* argv[]) {
     sondrel.start();
     // The 525 reports only what it is sent: ask it once for the frequency.
     if (!is_535) {
-        QTimer::singleShot(400, [&] { sondrel.commands().tune_to_khz("6070"); });
+        QTimer::singleShot(400, [&] {
+            Receiver::Tune tune;
+            tune.hz = 6'070'000;
+            sondrel.receiver().tune(tune);
+        });
     }
     if (const qsizetype at = args.indexOf("--page"); at > 0 && at + 1 < args.size()) {
         sondrel.window().show_page(args[at + 1].toInt());

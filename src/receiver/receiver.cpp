@@ -1,0 +1,119 @@
+#include "receiver/receiver.h"
+
+#include "common/prompt.h"
+#include "receiver/command_set.h"
+#include "receiver/radio_commands.h"
+#include "receiver/radio_status.h"
+#include "receiver/receiver_display.h"
+#include "receiver/receiver_link.h"
+#include "receiver/receiver_options.h"
+#include "receiver/smeter.h"
+
+#include <cmath>
+
+using Field = ReceiverDisplay::Field;
+
+Receiver::Receiver(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+                   ReceiverDisplay& display, RadioCommands& commands, SmeterPoller& smeter,
+                   Notices& notices)
+    : status_(status), options_(options), link_(link), display_(display), commands_(commands),
+      smeter_(smeter), notices_(notices) {}
+
+std::optional<qint64> Receiver::hz_of_khz_text(const QString& khz) const {
+    const auto units = command_set::khz_text_to_units(khz, options_);
+    return units ? std::optional<qint64>(*units * command_set::hz_per_unit(options_))
+                 : std::nullopt;
+}
+
+std::optional<qint64> Receiver::nearest_hz(double hz) const {
+    if (!std::isfinite(hz) || hz <= 0 || hz > 1e12) {
+        return std::nullopt;
+    }
+    const qint64 unit = command_set::hz_per_unit(options_);
+    return std::llround(hz / double(unit)) * unit;
+}
+
+bool Receiver::tunable(qint64 hz) const {
+    const qint64 unit = command_set::hz_per_unit(options_);
+    return hz % unit == 0 && command_set::tunable_units(hz / unit, options_);
+}
+
+bool Receiver::tune(const Tune& t) {
+    if (t.pause_smeter) {
+        smeter_.stop();
+    }
+    const qint64 unit = command_set::hz_per_unit(options_);
+    const auto frequency =
+        t.hz % unit == 0 ? command_set::tune_command(t.hz / unit, options_) : std::nullopt;
+    if (frequency) {
+        if (t.take_control && !status_.remote) {
+            link_.manda_comandi_radio(QStringLiteral("H1"));
+        }
+        const auto send = [this](char letter, int code) {
+            link_.manda_comandi_radio(QLatin1Char(letter) + QString::number(code));
+        };
+        if (t.before.mode) {
+            send('D', int(*t.before.mode));
+        }
+        if (t.before.agc) {
+            send('G', int(*t.before.agc));
+        }
+        if (t.before.bandwidth) {
+            send('B', command_set::sendable_bandwidth(int(*t.before.bandwidth), options_));
+        }
+        if (t.before.attenuator) {
+            send('A', int(*t.before.attenuator));
+        }
+        link_.manda_comandi_radio(*frequency + (t.second_cr ? QStringLiteral("\r") : QString()));
+        if (t.mode_after) {
+            send('D', int(*t.mode_after));
+        }
+        status_.frequency_digits = frequency->mid(1);
+        commands_.request_status();
+        if (t.take_control) {
+            status_.remote = true;
+        }
+        status_.channel_mode = false;
+        commands_.show_vfo_mode();
+        if (t.station.isEmpty() && t.call.isEmpty()) {
+            display_.clear_station_labels();
+        } else {
+            display_.set_text(Field::StationName, t.station);
+            display_.set_text(Field::StationCall, t.call);
+        }
+    } else {
+        notices_.beep();
+    }
+    if (t.pause_smeter && options_.is_535()) {
+        smeter_.resume_after_queue();
+    }
+    return frequency.has_value();
+}
+
+Receiver::Settings Receiver::settings_of(const QString& mode, const QString& agc,
+                                         const QString& bandwidth,
+                                         const QString& attenuator) const {
+    const auto as = [](auto code, auto type) {
+        using T = decltype(type);
+        return code ? std::optional<T>(T(*code)) : std::nullopt;
+    };
+    return {as(command_set::mode_code(mode), Mode{}), as(command_set::agc_code(agc), Agc{}),
+            as(command_set::bandwidth_code(bandwidth, options_), Bandwidth{}),
+            as(command_set::attenuator_code(attenuator), Attenuator{})};
+}
+
+bool Receiver::tune_station(const StationTune& s, bool take_control) {
+    Tune t;
+    t.hz = hz_of_khz_text(s.khz).value_or(-1);
+    t.before = settings_of(s.mode, s.agc, s.bandwidth, s.attenuator);
+    // What the receiver has now, where the row's text says nothing.
+    t.before.mode = t.before.mode.value_or(Mode(status_.mode));
+    t.before.agc = t.before.agc.value_or(Agc(status_.agc));
+    t.before.bandwidth = t.before.bandwidth.value_or(Bandwidth(status_.bandwidth));
+    t.before.attenuator = t.before.attenuator.value_or(Attenuator(status_.attenuator));
+    t.mode_after = t.before.mode;
+    t.take_control = take_control;
+    t.station = s.station;
+    t.call = s.call;
+    return tune(t);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "receiver/receiver_settings.h"
+
+#include <QString>
+#include <optional>
+
+class Notices;
+class RadioCommands;
+class ReceiverDisplay;
+class ReceiverLink;
+class SmeterPoller;
+struct RadioStatus;
+struct ReceiverOptions;
+
+// What the features ask of the receiver, in their own terms: hertz, settings
+// and stations. The model's units, digit counts, limits and command letters
+// stay behind it.
+class Receiver {
+public:
+    Receiver(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+             ReceiverDisplay& display, RadioCommands& commands, SmeterPoller& smeter,
+             Notices& notices);
+
+    const RadioStatus& status() const { return status_; }
+    const ReceiverOptions& options() const { return options_; }
+
+    // Settings sent before the frequency, in this order; those not given are
+    // not sent.
+    struct Settings {
+        std::optional<Mode> mode;
+        std::optional<Agc> agc;
+        std::optional<Bandwidth> bandwidth;
+        std::optional<Attenuator> attenuator;
+    };
+    struct Tune {
+        qint64 hz = 0;
+        Settings before;
+        std::optional<Mode> mode_after; // the mode once more, after the frequency
+        // Take the receiver back from its own panel first (LOCK gave it away).
+        bool take_control = false;
+        // The S-meter polling pauses around the sequence (not for tunes whose
+        // queue an owner may take back: the polling would not come back).
+        bool pause_smeter = true;
+        // The keypad's kHz key: its line leaves with a second CR.
+        bool second_cr = false;
+        // Shown on the panel; empty: no station.
+        QString station;
+        QString call;
+    };
+
+    // The one tune sequence: settings, the frequency, the mode again, the
+    // status request. The frequency is the current one at once, the panel is
+    // in the VFO state. false, a beep and nothing sent outside the range.
+    bool tune(const Tune& tune);
+
+    // A listed station: its frequency text in kHz and its stored setting
+    // texts; a setting outside the vocabulary sends the current one, so that
+    // the sequence keeps one command a setting.
+    struct StationTune {
+        QString khz;
+        QString mode;
+        QString agc;
+        QString bandwidth;
+        QString attenuator;
+        QString station;
+        QString call;
+    };
+    bool tune_station(const StationTune& station, bool take_control = true);
+
+    // Stored setting texts ("USB", "FAST", "NARR", "ON"); a text outside the
+    // vocabulary gives no setting.
+    Settings settings_of(const QString& mode, const QString& agc, const QString& bandwidth,
+                         const QString& attenuator) const;
+
+    // A frequency the receiver can tune, in hertz: the text of a list (kHz,
+    // decimals beyond the receiver's step dropped), or the nearest step.
+    std::optional<qint64> hz_of_khz_text(const QString& khz) const;
+    std::optional<qint64> nearest_hz(double hz) const;
+    bool tunable(qint64 hz) const;
+
+private:
+    RadioStatus& status_;
+    const ReceiverOptions& options_;
+    ReceiverLink& link_;
+    ReceiverDisplay& display_;
+    RadioCommands& commands_;
+    SmeterPoller& smeter_;
+    Notices& notices_;
+};

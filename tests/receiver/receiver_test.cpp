@@ -1,0 +1,113 @@
+#include "support/receiver_rig.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every kind of tune on both models, against the bytes the receiver gets:
+// the settings before the frequency in their order, the mode again after
+// it, control taken back first, the keypad's second CR, and a frequency out
+// of range refused with a beep and nothing sent.
+TEST(Receiver, TunesOnBothModels) {
+    using T = Receiver::Tune;
+    const auto with = [](qint64 hz, auto&& change) {
+        T t;
+        t.hz = hz;
+        change(t);
+        return t;
+    };
+    const struct {
+        const char* name;
+        const char* model;
+        bool remote;
+        T tune;
+        QStringList sent;
+    } cases[] = {
+        {"frequency alone", "535", true, with(7205000, [](T&) {}), {"F07205000", "I"}},
+        {"frequency alone", "525", true, with(7205000, [](T&) {}), {"F00720500"}},
+        {"a listed station",
+         "535",
+         true,
+         with(9420000,
+              [](T& t) {
+                  t.before = {Mode::Am, Agc::Fast, Bandwidth::Narrow, Attenuator::Off};
+                  t.mode_after = Mode::Am;
+                  t.take_control = true;
+              }),
+         {"D4", "G1", "B2", "A0", "F09420000", "D4", "I"}},
+        {"a listed station, the receiver on its own panel",
+         "525",
+         false,
+         with(9420000,
+              [](T& t) {
+                  t.before = {Mode::Usb, Agc::Slow, Bandwidth::Ext, Attenuator::On};
+                  t.mode_after = Mode::Usb;
+                  t.take_control = true;
+              }),
+         {"H1", "D2", "G0", "B3", "A1", "F00942000", "D2"}}, // EXT is AUX without the option
+        {"a spot",
+         "535",
+         true,
+         with(7040000,
+              [](T& t) {
+                  t.before.mode = Mode::Lsb;
+                  t.before.bandwidth = Bandwidth::Inter;
+              }),
+         {"D3", "B1", "F07040000", "I"}},
+        {"a satellite's downlink",
+         "535",
+         true,
+         with(14100000, [](T& t) { t.mode_after = Mode::Fm; }),
+         {"F14100000", "D5", "I"}},
+        {"the keypad's kHz key",
+         "535",
+         true,
+         with(7205500, [](T& t) { t.second_cr = true; }),
+         {"F07205500\r", "I"}},
+        {"above 30 MHz", "535", true, with(30000001, [](T&) {}), {}},
+        {"below 90 kHz", "525", true, with(89990, [](T&) {}), {}},
+        {"between two steps of the 525", "525", true, with(7205005, [](T&) {}), {}},
+        {"no frequency", "535", true, with(-1, [](T&) {}), {}},
+    };
+    for (const auto& c : cases) {
+        ReceiverRig rig(c.model);
+        rig.status.remote = c.remote;
+        rig.status.channel_mode = true;
+        rig.receiver.tune(c.tune);
+        ASSERT_TRUE(rig.drain());
+        QStringList sent = rig.channel.lines();
+        sent.removeAll("M");
+        EXPECT_EQ(sent, c.sent) << c.name << " " << c.model;
+        const bool tuned = !c.sent.isEmpty();
+        EXPECT_EQ(rig.prompt.beeps, tuned ? 0 : 1) << c.name;
+        EXPECT_EQ(rig.status.channel_mode, !tuned) << c.name;
+        if (tuned) {
+            EXPECT_EQ(rig.status.frequency_digits,
+                      c.sent.filter(QRegularExpression("^F")).first().mid(1, 8))
+                << c.name << ": the frequency is the current one at once";
+            EXPECT_TRUE(rig.status.remote || !c.tune.take_control);
+        }
+    }
+}
+
+// A listed station's texts: a setting outside the vocabulary sends what the
+// receiver has now; the panel shows the station.
+TEST(Receiver, AStationsStoredTexts) {
+    ReceiverRig rig("535");
+    rig.status.mode = 2;
+    rig.status.agc = 0;
+    rig.status.bandwidth = 1;
+    rig.status.attenuator = 1;
+    EXPECT_TRUE(rig.receiver.tune_station({"9420.000", "SSB?", "", "WIDE", "x", "Voice", "VOG"}));
+    EXPECT_FALSE(rig.receiver.tune_station({"30000.001", "AM", "FAST", "WIDE", "OFF", "", ""}));
+    ASSERT_TRUE(rig.drain());
+    QStringList sent = rig.channel.lines();
+    sent.removeAll("M");
+    EXPECT_EQ(sent, (QStringList{"D2", "G0", "B0", "A1", "F09420000", "D2", "I"}));
+    EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::StationName), "Voice");
+    EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::StationCall), "VOG");
+    EXPECT_EQ(rig.prompt.beeps, 1);
+}
+
+} // namespace
