@@ -4,6 +4,7 @@
 #include "panel/keypad_entry.h"
 #include "receiver/radio_commands.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -21,12 +22,8 @@ void ChannelRecall::recall(int id, const QString& frequency, const QString& stat
         c.display.set_state(ReceiverDisplay::State::Channel);
         c.status.channel_mode = true;
         keypad.set_idle();
-        if (!c.status.remote) {
-            c.link.manda_comandi_radio(QStringLiteral("I0"));
-            c.link.manda_comandi_radio(QStringLiteral("H1"));
-        }
-        c.status.remote = true;
-        c.link.manda_comandi_radio(QStringLiteral("C%1").arg(id, 3, 10, QLatin1Char('0')));
+        c.receiver.take_control();
+        c.receiver.recall_channel(id);
     }
     c.commands.request_status();
     if (c.options.is_535()) {

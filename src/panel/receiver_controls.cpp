@@ -5,6 +5,7 @@
 #include "panel/monitor_output.h"
 #include "receiver/command_set.h"
 #include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -88,12 +89,9 @@ void ReceiverControls::mute_clicked() {
 }
 
 void ReceiverControls::take_control_back() {
-    if (!c_.status.remote) {
-        c_.link.manda_comandi_radio(QStringLiteral("I0"));
-        c_.link.manda_comandi_radio(QStringLiteral("H1"));
+    if (c_.receiver.take_control()) {
         c_.commands.request_status();
     }
-    c_.status.remote = true;
 }
 
 void ReceiverControls::vfo_pressed() {
@@ -120,9 +118,7 @@ void ReceiverControls::channel_pressed() {
 void ReceiverControls::lock_pressed() {
     c_.display.clear_station_labels();
     if (c_.status.remote) {
-        c_.status.remote = false;
-        c_.link.manda_comandi_radio(QStringLiteral("H0"));
-        c_.link.manda_comandi_radio(QStringLiteral("I1"));
+        c_.receiver.release_control();
         c_.display.set_state(State::Locked);
     } else {
         take_control_back();
@@ -145,17 +141,13 @@ void ReceiverControls::power_pressed() {
 }
 
 void ReceiverControls::radio_off() {
-    for (const char* command : {"H1", "U00", "T0"}) {
-        c_.link.manda_comandi_radio(QString::fromLatin1(command));
-    }
+    c_.receiver.power(false);
     c_.display.set_text(Field::Frequency, QStringLiteral("Radio OFF"));
     c_.display.set_smeter(0);
 }
 
 void ReceiverControls::radio_on() {
-    for (const char* command : {"H1", "T1", "U00"}) {
-        c_.link.manda_comandi_radio(QString::fromLatin1(command));
-    }
+    c_.receiver.power(true);
     c_.link.wait(500); // the receiver needs a moment after switching on
     if (c_.options.is_535()) {
         c_.smeter.resume_after_queue();

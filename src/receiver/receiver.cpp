@@ -90,6 +90,54 @@ bool Receiver::tune(const Tune& t) {
     return frequency.has_value();
 }
 
+bool Receiver::take_control() {
+    const bool taken = !status_.remote;
+    if (taken) {
+        link_.manda_comandi_radio(QStringLiteral("I0"));
+        link_.manda_comandi_radio(QStringLiteral("H1"));
+    }
+    status_.remote = true;
+    return taken;
+}
+
+void Receiver::release_control() {
+    status_.remote = false;
+    link_.manda_comandi_radio(QStringLiteral("H0"));
+    link_.manda_comandi_radio(QStringLiteral("I1"));
+}
+
+void Receiver::power(bool on) {
+    const QStringList sequence =
+        on ? QStringList{"H1", "T1", "U00"} : QStringList{"H1", "U00", "T0"};
+    for (const QString& command : sequence) {
+        link_.manda_comandi_radio(command);
+    }
+}
+
+void Receiver::relay(Relay state) {
+    link_.manda_comandi_radio(state == Relay::On        ? QStringLiteral("O1")
+                              : state == Relay::Squelch ? QStringLiteral("U02")
+                                                        : QStringLiteral("O0"));
+}
+
+void Receiver::recall_channel(int channel) {
+    link_.manda_comandi_radio(QStringLiteral("C") + command_set::channel_digits(channel));
+}
+
+void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
+    smeter_.stop();
+    status_.mode = int(mode);
+    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+    if (filter) {
+        status_.bandwidth = int(*filter);
+        link_.manda_comandi_radio(QStringLiteral("B%1").arg(int(*filter)));
+    }
+    commands_.request_status();
+    if (options_.is_535()) {
+        smeter_.resume_after_queue();
+    }
+}
+
 Receiver::Settings Receiver::settings_of(const QString& mode, const QString& agc,
                                          const QString& bandwidth,
                                          const QString& attenuator) const {

@@ -79,6 +79,21 @@ public:
     std::optional<qint64> nearest_hz(double hz) const;
     bool tunable(qint64 hz) const;
 
+    // Control: "H1" after "I0" (the NRD-535's reports on again) when LOCK
+    // gave the receiver to its own panel; true when that was sent.
+    bool take_control();
+    // LOCK: the receiver to its own panel, its reports off.
+    void release_control();
+    // The NRD-535's power, through its remote control line.
+    void power(bool on);
+    // The relay's contacts: closed, following the squelch, or open.
+    enum class Relay { On, Squelch, Off };
+    void relay(Relay state);
+    // A memory channel, 1 to 199 (0 on the panel's own wrap).
+    void recall_channel(int channel);
+    // The mode and, when given, the filter; then the status request.
+    void set_mode(Mode mode, std::optional<Bandwidth> filter);
+
 private:
     RadioStatus& status_;
     const ReceiverOptions& options_;

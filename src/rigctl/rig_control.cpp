@@ -280,17 +280,8 @@ Reply RigControl::set_mode(const QStringList& args) {
             }
         }
     }
-    c_.smeter.stop();
-    c_.status.mode = mode;
-    c_.link.manda_comandi_radio(QStringLiteral("D%1").arg(mode));
-    if (filter >= 0) {
-        c_.status.bandwidth = filter;
-        c_.link.manda_comandi_radio(QStringLiteral("B%1").arg(filter));
-    }
-    c_.commands.request_status();
-    if (c_.options.is_535()) {
-        c_.smeter.resume_after_queue();
-    }
+    c_.receiver.set_mode(Mode(mode),
+                         filter >= 0 ? std::optional<Bandwidth>(Bandwidth(filter)) : std::nullopt);
     return {};
 }
 

@@ -164,13 +164,9 @@ void TimerScheduler::start_event() {
     event_text_ = QStringLiteral("Executing  %1  @  %2 KHz   %3")
                       .arg(e.station, e.frequency, relay_and_radio(e));
     if (e.radio == QLatin1String("ON")) {
-        for (const char* command : {"H1", "T1", "U00"}) {
-            c_.link.manda_comandi_radio(QLatin1String(command));
-        }
+        c_.receiver.power(true);
     } else if (e.radio == QLatin1String("OFF")) {
-        for (const char* command : {"H1", "U00", "T0"}) {
-            c_.link.manda_comandi_radio(QLatin1String(command));
-        }
+        c_.receiver.power(false);
     }
     send_relay(e.relais);
     c_.link.wait(settle_ms);
@@ -242,18 +238,18 @@ void TimerScheduler::send_relay(const QString& relais) {
 
 void TimerScheduler::relay_on() {
     relay_ = {false, false, true};
-    c_.link.manda_comandi_radio(QStringLiteral("O1"));
+    c_.receiver.relay(Receiver::Relay::On);
     emit changed();
 }
 
 void TimerScheduler::relay_sql() {
     relay_ = {false, false, true};
-    c_.link.manda_comandi_radio(QStringLiteral("U02"));
+    c_.receiver.relay(Receiver::Relay::Squelch);
     emit changed();
 }
 
 void TimerScheduler::relay_off() {
     relay_ = {true, true, false};
-    c_.link.manda_comandi_radio(QStringLiteral("O0"));
+    c_.receiver.relay(Receiver::Relay::Off);
     emit changed();
 }
