@@ -12,11 +12,11 @@
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/serial_channel.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     BenchClock clock;
     QTextStream err(stderr);
     StreamPrompt prompt(err, QStringLiteral("timer_bench"));
-    RadioStatus status;
+    ReceiverStateStore state;
     ReceiverOptions options;
     options.model = QStringLiteral("535");
     BandTable bands;
@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
     ReceiverDisplay display;
     ReceiverLink link(channel, log);
     SmeterPoller smeter(link, options);
-    AnswerDispatcher dispatcher(status, display, log, options, bands);
+    AnswerDispatcher dispatcher(state, display, log, options, bands);
     QObject::connect(&link, &ReceiverLink::line_received, &dispatcher,
                      &AnswerDispatcher::dispatch_answer);
-    RadioCommands commands(status, options, link, display, smeter, prompt);
-    Receiver receiver(status, options, link, display, commands, smeter, prompt);
+    RadioCommands commands(state, options, link, display, smeter, prompt);
+    Receiver receiver(state, options, link, display, commands, smeter, prompt);
     const DatabaseFiles files{dir.filePath("sondrel.db"), dir.filePath("logbook.db")};
     init_missing_databases(files, &error);
     StationDatabase database(files, QStringLiteral("bench-"));
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
         q.exec();
     }
     TimerScheduler scheduler(
-        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
-        lists, clock, {});
+        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log}, lists,
+        clock, {});
     scheduler.run();
     run_events_for(2500);
 

@@ -67,10 +67,10 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     channel_ = std::make_unique<QtSerialChannel>();
     link_ = std::make_unique<ReceiverLink>(*channel_, *log_);
     smeter_ = std::make_unique<SmeterPoller>(*link_, options_);
-    dispatcher_ = std::make_unique<AnswerDispatcher>(status_, *display_, *log_, options_, bands_);
+    dispatcher_ = std::make_unique<AnswerDispatcher>(state_, *display_, *log_, options_, bands_);
     commands_ =
-        std::make_unique<RadioCommands>(status_, options_, *link_, *display_, *smeter_, *prompt_);
-    receiver_ = std::make_unique<Receiver>(status_, options_, *link_, *display_, *commands_,
+        std::make_unique<RadioCommands>(state_, options_, *link_, *display_, *smeter_, *prompt_);
+    receiver_ = std::make_unique<Receiver>(state_, options_, *link_, *display_, *commands_,
                                            *smeter_, *prompt_);
     session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *smeter_,
                                                  *display_, options_, *prompt_);
@@ -84,7 +84,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     if (!settings_.load_error().isEmpty()) {
         log_->info(QStringLiteral("INFO > ") + settings_.load_error());
     }
-    apply_receiver_settings(settings_.settings(), options_, status_, *display_, *log_, port_);
+    apply_receiver_settings(settings_.settings(), options_, state_, *display_, *log_, port_);
     // "./nrd.pty" and other relative paths name a file of the program folder;
     // a bare name such as ttyUSB0 is the system's port name.
     if (port_.device.contains(u'/') && QDir::isRelativePath(port_.device)) {
@@ -92,7 +92,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     }
 
     panel_ =
-        std::make_unique<PanelLogic>(PanelContext{status_, options_, *link_, *display_, *commands_,
+        std::make_unique<PanelLogic>(PanelContext{state_, options_, *link_, *display_, *commands_,
                                                   *receiver_, *smeter_, *prompt_, *log_},
                                      settings_.settings(), clock_);
     database_ = std::make_unique<StationDatabase>(
@@ -185,12 +185,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
 SondrelApp::~SondrelApp() = default;
 
 std::optional<double> SondrelApp::tuned_khz() const {
-    bool ok = false;
-    const double units = status_.frequency_digits.toDouble(&ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return units / (options_.is_535() ? 1000.0 : 100.0);
+    const auto hz = state_.now().frequency_hz;
+    return hz ? std::optional<double>(double(*hz) / 1000.0) : std::nullopt;
 }
 
 void SondrelApp::enable_rigctld(quint16 port) {
@@ -223,7 +219,7 @@ void SondrelApp::start() {
 // The list pages, made once the panel is on the screen.
 void SondrelApp::build_pages() {
     const StationsPage::EditorFactory make_editor = [this](StationEditor::Kind kind, int row) {
-        return std::make_unique<StationEditor>(kind, *lists_, *station_list_, status_, *display_,
+        return std::make_unique<StationEditor>(kind, *lists_, *station_list_, *display_,
                                                settings_.settings().converter_flag(), *prompt_,
                                                row);
     };
@@ -236,12 +232,12 @@ void SondrelApp::build_pages() {
     };
     auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor, search);
     auto* preferred_page = new PreferredPage(*preferred_, make_editor);
-    auto* logbook_page = new LogbookPage(
-        *logbook_, *prompt_, [this] { return logbook_->new_entry(status_, *display_); });
+    auto* logbook_page =
+        new LogbookPage(*logbook_, *prompt_, [this] { return logbook_->new_entry(*display_); });
     window_->install_page(0, stations_page);
     window_->install_page(1, preferred_page);
     const ChannelsPage::EditorFactory make_channel_editor = [this](ChannelEditor::Kind kind) {
-        return std::make_unique<ChannelEditor>(kind, *lists_, *transfer_, *display_, status_,
+        return std::make_unique<ChannelEditor>(kind, *lists_, *transfer_, *display_,
                                                settings_.settings().converter_flag(), *prompt_);
     };
     auto* channels_page =

@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "common/program_folder.h"
 #include "receiver/band_table.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/serial_channel.h"
 #include "settings/settings_store.h"
 
@@ -71,7 +71,7 @@ public:
     void terminate();
 
     TForm1& window() { return *window_; }
-    RadioStatus& status() { return status_; }
+    ReceiverStateStore& state() { return state_; }
     ReceiverDisplay& display() { return *display_; }
     TrafficLog& log() { return *log_; }
     RadioCommands& commands() { return *commands_; }
@@ -117,7 +117,7 @@ private:
     ProgramFolder folder_;
     SystemClock clock_;
     SettingsStore settings_;
-    RadioStatus status_;
+    ReceiverStateStore state_;
     ReceiverOptions options_;
     BandTable bands_;
     SerialPortConfig port_;

@@ -4,7 +4,6 @@
 #include "channels/channel_transfer.h"
 #include "common/prompt.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "stations/list_model.h"
 #include "stations/station_database.h"
@@ -35,10 +34,9 @@ QString ascii_upper(const QString& text) {
 } // namespace
 
 ChannelEditor::ChannelEditor(Kind kind, StationLists& lists, ChannelTransfer& transfer,
-                             const ReceiverDisplay& display, const RadioStatus& status,
-                             bool converter, Prompt& prompt)
-    : kind_(kind), lists_(lists), transfer_(transfer), display_(display), status_(status),
-      converter_(converter), prompt_(prompt) {}
+                             const ReceiverDisplay& display, bool converter, Prompt& prompt)
+    : kind_(kind), lists_(lists), transfer_(transfer), display_(display), converter_(converter),
+      prompt_(prompt) {}
 
 QStringList ChannelEditor::modes() {
     return {QStringLiteral("AM"), QStringLiteral("USB"),   QStringLiteral("LSB"),

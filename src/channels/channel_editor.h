@@ -8,7 +8,6 @@ class ListModel;
 class Prompt;
 class ReceiverDisplay;
 class StationLists;
-struct RadioStatus;
 
 // The two channel dialogs without their widgets: "Store status to channel"
 // (a channel filled from the receiver, a list's station or nothing, written
@@ -37,8 +36,7 @@ public:
     static constexpr int edit_close_ms = 300;  // the editor closes after its Save
 
     ChannelEditor(Kind kind, StationLists& lists, ChannelTransfer& transfer,
-                  const ReceiverDisplay& display, const RadioStatus& status, bool converter,
-                  Prompt& prompt);
+                  const ReceiverDisplay& display, bool converter, Prompt& prompt);
 
     Kind kind() const { return kind_; }
     Fields fields;
@@ -73,7 +71,6 @@ private:
     StationLists& lists_;
     ChannelTransfer& transfer_;
     const ReceiverDisplay& display_;
-    const RadioStatus& status_;
     bool converter_;
     Prompt& prompt_;
 };

@@ -3,11 +3,11 @@
 #include "common/prompt.h"
 #include "panel/keypad_entry.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 
 void ChannelRecall::recall(int id, const QString& frequency, const QString& station,
@@ -20,7 +20,7 @@ void ChannelRecall::recall(int id, const QString& frequency, const QString& stat
         c.display.set_text(ReceiverDisplay::Field::StationName, station);
         c.display.set_text(ReceiverDisplay::Field::StationCall, call);
         c.display.set_state(ReceiverDisplay::State::Channel);
-        c.status.channel_mode = true;
+        c.state.set_channel_mode(true);
         keypad.set_idle();
         c.receiver.take_control();
         c.receiver.recall_channel(id);

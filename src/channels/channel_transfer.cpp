@@ -5,10 +5,10 @@
 #include "panel/monitor_output.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
@@ -219,9 +219,9 @@ void ChannelTransfer::silence_monitor() {
 }
 
 void ChannelTransfer::take_control() {
-    if (!c_.status.remote) {
+    if (!c_.state.now().remote) {
         c_.link.manda_comandi_radio(QStringLiteral("H1"));
-        c_.status.remote = true;
+        c_.state.set_remote(true);
     }
 }
 

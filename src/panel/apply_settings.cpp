@@ -1,19 +1,19 @@
 #include "panel/apply_settings.h"
 
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/serial_channel.h"
 #include "receiver/traffic_log.h"
 #include "settings/settings.h"
 
 void apply_receiver_settings(const Settings& settings, ReceiverOptions& options,
-                             RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
+                             ReceiverStateStore& state, ReceiverDisplay& display, TrafficLog& log,
                              SerialPortConfig& port) {
     using Field = ReceiverDisplay::Field;
     display.set_text(Field::Channel, settings.channel_text());
-    status.channel_number = settings.channel_number();
-    status.channel_text = settings.channel_text();
+    state.set_channel_number(settings.channel_number());
+    display.set_channel_text(settings.channel_text());
 
     options.model = settings.model;
     options.converter = settings.converter_flag();

@@ -1,6 +1,6 @@
 #pragma once
 
-struct RadioStatus;
+class ReceiverStateStore;
 struct ReceiverOptions;
 struct SerialPortConfig;
 struct Settings;
@@ -11,5 +11,5 @@ class TrafficLog;
 // the model and its flags, the channel shown, the model label, the port and
 // the "INFO > " lines of the traffic log.
 void apply_receiver_settings(const Settings& settings, ReceiverOptions& options,
-                             RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
+                             ReceiverStateStore& state, ReceiverDisplay& display, TrafficLog& log,
                              SerialPortConfig& port);

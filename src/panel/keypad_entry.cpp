@@ -3,11 +3,11 @@
 #include "common/prompt.h"
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 
 #include <limits>
 
@@ -29,11 +29,11 @@ void KeypadEntry::press(int key) {
         return;
     }
     // Locked, a key is refused and leaves no trace to join a later entry.
-    if (key != Clear && !c_.status.remote) {
+    if (key != Clear && !c_.state.now().remote) {
         c_.commands.refused_while_locked();
         return;
     }
-    if (c_.status.channel_mode) {
+    if (c_.state.now().channel_mode) {
         channel_key(key);
     } else {
         frequency_key(key);
@@ -77,7 +77,7 @@ void KeypadEntry::frequency_key(int key) {
         }
         break;
     case Clear:
-        c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
+        c_.display.set_text(Field::Frequency, c_.display.reported_frequency());
         reset_frequency_entry();
         break;
     case KHz:
@@ -89,7 +89,7 @@ void KeypadEntry::frequency_key(int key) {
 
 void KeypadEntry::confirm_frequency(bool mhz) {
     if (c_.commands.refused_while_locked()) {
-        c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
+        c_.display.set_text(Field::Frequency, c_.display.reported_frequency());
         reset_frequency_entry();
         return;
     }
@@ -118,7 +118,7 @@ void KeypadEntry::confirm_frequency(bool mhz) {
     tune.second_cr = !mhz; // the kHz key's line carries a CR of its own
     tune.pause_smeter = false;
     if (!c_.receiver.tune(tune)) {
-        c_.display.set_text(Field::Frequency, c_.status.displayed_frequency);
+        c_.display.set_text(Field::Frequency, c_.display.reported_frequency());
     }
     reset_frequency_entry();
 }
@@ -143,12 +143,12 @@ void KeypadEntry::channel_key(int key) {
         c_.prompt.beep();
         break;
     case Clear:
-        c_.display.set_text(Field::Channel, c_.status.channel_text);
+        c_.display.set_text(Field::Channel, c_.display.channel_text());
         idle_ = true;
         break;
     case KHz: {
         if (c_.commands.refused_while_locked()) {
-            c_.display.set_text(Field::Channel, c_.status.channel_text);
+            c_.display.set_text(Field::Channel, c_.display.channel_text());
             idle_ = true;
             return;
         }
@@ -157,7 +157,7 @@ void KeypadEntry::channel_key(int key) {
             return;
         }
         if (channel_.toInt() > 199) {
-            channel_ = c_.status.channel_text;
+            channel_ = c_.display.channel_text();
             c_.display.set_text(Field::Channel, channel_);
         }
         const QString digits = command_set::pad_channel(channel_);
@@ -169,8 +169,8 @@ void KeypadEntry::channel_key(int key) {
             }
         }
         c_.link.manda_comandi_radio(QStringLiteral("C") + digits + QStringLiteral("\r"));
-        c_.status.channel_number = number;
-        c_.status.channel_text = QString::number(number);
+        c_.state.set_channel_number(number);
+        c_.display.set_channel_text(QString::number(number));
         c_.commands.request_status();
         idle_ = true;
         break;

@@ -7,13 +7,13 @@ class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
 class TrafficLog;
-struct RadioStatus;
+class ReceiverStateStore;
 struct ReceiverOptions;
 
 // What every piece of front-panel logic works on: the receiver state and
 // displays, the link and the builders, the S-meter polling, beeps and the log.
 struct PanelContext {
-    RadioStatus& status;
+    ReceiverStateStore& state;
     const ReceiverOptions& options;
     ReceiverLink& link;
     ReceiverDisplay& display;

@@ -3,7 +3,7 @@
 #include "panel/keypad_entry.h"
 #include "panel/step_tuning.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
+#include "receiver/receiver_state.h"
 #include "receiver/traffic_log.h"
 
 PanelKeyboard::PanelKeyboard(PanelContext context, StepTuning& steps, KeypadEntry& keypad)
@@ -89,13 +89,13 @@ bool PanelKeyboard::key_down(int code, bool in_text_field) {
         code = code == Plus ? KeypadPlus : KeypadMinus;
     }
     const bool acts = code == KeypadPlus || code == KeypadMinus || (code >= F8 && code <= F12);
-    if (!acts || c_.status.awaiting_answer) {
+    if (!acts || c_.state.now().awaiting_answer) {
         return false;
     }
     if (c_.commands.refused_while_locked()) {
         return true; // no command, so no answer to wait for
     }
-    c_.status.awaiting_answer = true;
+    c_.state.set_awaiting_answer(true);
     c_.log.note(QStringLiteral("Wait answer ON"));
     using Setting = RadioCommands::Setting;
     switch (code) {

@@ -4,11 +4,11 @@
 #include "panel/keypad_entry.h"
 #include "panel/monitor_output.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 
 #include <QTimer>
@@ -73,7 +73,7 @@ void ReceiverControls::noise_menu(int code) {
     }
     c_.link.manda_comandi_radio(QStringLiteral("N%1").arg(code));
     c_.link.manda_comandi_radio(QStringLiteral("N"));
-    c_.status.noise_blanker = code;
+    c_.state.set_noise_blanker(NoiseBlanker(code));
 }
 
 // The picture and the mute each toggle from their own state: a channel
@@ -96,7 +96,7 @@ void ReceiverControls::take_control_back() {
 
 void ReceiverControls::vfo_pressed() {
     c_.commands.show_vfo_mode();
-    c_.status.channel_mode = false;
+    c_.state.set_channel_mode(false);
     c_.display.clear_station_labels();
     take_control_back();
     c_.commands.recall_vfo();
@@ -104,7 +104,7 @@ void ReceiverControls::vfo_pressed() {
 
 void ReceiverControls::channel_pressed() {
     c_.display.set_state(State::Channel);
-    c_.status.channel_mode = true;
+    c_.state.set_channel_mode(true);
     keypad_.set_idle();
     c_.display.clear_station_labels();
     take_control_back();
@@ -117,7 +117,7 @@ void ReceiverControls::channel_pressed() {
 
 void ReceiverControls::lock_pressed() {
     c_.display.clear_station_labels();
-    if (c_.status.remote) {
+    if (c_.state.now().remote) {
         c_.receiver.release_control();
         c_.display.set_state(State::Locked);
     } else {
@@ -169,7 +169,7 @@ void ReceiverControls::pbs_pressed(bool right_button) {
 }
 
 void ReceiverControls::pbs_changed(int hz) {
-    if (!c_.status.remote) {
+    if (!c_.state.now().remote) {
         return;
     }
     c_.link.manda_comandi_radio(command_set::passband_command(std::clamp(hz, pbs_min, pbs_max)));
@@ -187,7 +187,7 @@ void ReceiverControls::bwc_pressed() {
 }
 
 void ReceiverControls::bwc_changed(int value) {
-    if (!c_.status.remote) {
+    if (!c_.state.now().remote) {
         return;
     }
     c_.link.manda_comandi_radio(
@@ -195,7 +195,7 @@ void ReceiverControls::bwc_changed(int value) {
 }
 
 void ReceiverControls::bwc_released() {
-    if (!c_.status.remote) {
+    if (!c_.state.now().remote) {
         return;
     }
     c_.link.manda_comandi_radio(QStringLiteral("W"));
@@ -219,7 +219,7 @@ void ReceiverControls::display_clicked(bool right_button, int x, int y) {
     if (right_button) {
         return; // the right button opens the display menu
     }
-    if (c_.status.channel_mode) {
+    if (c_.state.now().channel_mode) {
         vfo_pressed(); // back to the VFO, as its button does
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "receiver/band_table.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
@@ -38,13 +37,33 @@ QString short_khz(const QString& khz) {
     return khz;
 }
 
-const AnswerDispatcher::CodeReport kMode{"Mode = ", "mode", &RadioStatus::mode, Field::Mode,
-                                         &command_set::mode_report_texts};
-const AnswerDispatcher::CodeReport kBandwidth{"BandW = ", "bandwidth", &RadioStatus::bandwidth,
+// A setting's code kept when its table has it.
+template <class T, int count>
+void keep(void (ReceiverStateStore::*set)(T), ReceiverStateStore& s, int code) {
+    if (code >= 0 && code < count) {
+        (s.*set)(T(code));
+    }
+}
+
+const AnswerDispatcher::CodeReport kMode{
+    "Mode = ", "mode",
+    [](ReceiverStateStore& s, int c) { keep<Mode, 9>(&ReceiverStateStore::set_mode, s, c); },
+    Field::Mode, &command_set::mode_report_texts};
+const AnswerDispatcher::CodeReport kBandwidth{"BandW = ", "bandwidth",
+                                              [](ReceiverStateStore& s, int c) {
+                                                  keep<Bandwidth, 5>(
+                                                      &ReceiverStateStore::set_bandwidth, s, c);
+                                              },
                                               Field::Bandwidth, &command_set::bandwidth_texts};
-const AnswerDispatcher::CodeReport kAgc{"AGC = ", "AGC", &RadioStatus::agc, Field::Agc,
-                                        &command_set::agc_texts};
-const AnswerDispatcher::CodeReport kAttenuator{"ATT = ", "attenuator", &RadioStatus::attenuator,
+const AnswerDispatcher::CodeReport kAgc{
+    "AGC = ", "AGC",
+    [](ReceiverStateStore& s, int c) { keep<Agc, 3>(&ReceiverStateStore::set_agc, s, c); },
+    Field::Agc, &command_set::agc_texts};
+const AnswerDispatcher::CodeReport kAttenuator{"ATT = ", "attenuator",
+                                               [](ReceiverStateStore& s, int c) {
+                                                   keep<Attenuator, 2>(
+                                                       &ReceiverStateStore::set_attenuator, s, c);
+                                               },
                                                Field::Attenuator, &command_set::attenuator_texts};
 } // namespace
 
@@ -60,10 +79,10 @@ QString printable_line(const QString& line) {
     return out;
 }
 
-AnswerDispatcher::AnswerDispatcher(RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
-                                   const ReceiverOptions& options, const BandTable& bands,
-                                   QObject* parent)
-    : QObject(parent), status_(status), display_(display), log_(log), options_(options),
+AnswerDispatcher::AnswerDispatcher(ReceiverStateStore& state, ReceiverDisplay& display,
+                                   TrafficLog& log, const ReceiverOptions& options,
+                                   const BandTable& bands, QObject* parent)
+    : QObject(parent), state_(state), display_(display), log_(log), options_(options),
       bands_(bands) {}
 
 bool AnswerDispatcher::dispatch_answer(const QString& line) {
@@ -110,7 +129,7 @@ bool AnswerDispatcher::dispatch_answer(const QString& line) {
     if (const auto p = at('L'); p >= 0) {
         emit channel_dump_line(after(p, 15));
     }
-    status_.awaiting_answer = false;
+    state_.set_awaiting_answer(false);
     log_.note(QStringLiteral("Received Answer OK"));
     return true;
 }
@@ -133,8 +152,8 @@ bool AnswerDispatcher::parse_channel(const QString& t) {
     if (!n) {
         return fail(QStringLiteral("channel"), digits);
     }
-    status_.channel_number = *n;
-    status_.channel_text = digits;
+    state_.set_channel_number(*n);
+    display_.set_channel_text(digits);
     display_.set_text(Field::Channel, QString::number(*n));
     show_station_of_channel(*n);
     return true;
@@ -170,8 +189,12 @@ bool AnswerDispatcher::show_frequency(const QString& mhz, QString khz, const QSt
     }
     const QString text = mhz + khz + u'.' + fraction;
     display_.set_text(Field::Frequency, text);
-    status_.displayed_frequency = text;
-    status_.frequency_digits = digits;
+    display_.set_reported_frequency(text);
+    bool ok = false;
+    const qint64 units = digits.toLongLong(&ok);
+    state_.set_frequency_hz(ok && units >= 0
+                                ? std::optional<qint64>(units * command_set::hz_per_unit(options_))
+                                : std::nullopt);
     emit frequency_reported();
 
     if (!options_.show_band) {
@@ -194,7 +217,7 @@ bool AnswerDispatcher::parse_code(const CodeReport& report, const QString& digit
     if (!code) {
         return fail(QLatin1String(report.name), digit);
     }
-    status_.*report.index = *code;
+    report.apply(state_, *code);
     show_code(display_, report.field, report.texts(), *code);
     return true;
 }
@@ -215,10 +238,10 @@ bool AnswerDispatcher::parse_status(const QString& s) {
     if (!att || !bw || !mode || !agc) {
         return fail(QStringLiteral("status"), s);
     }
-    status_.attenuator = *att;
-    status_.bandwidth = *bw;
-    status_.mode = *mode;
-    status_.agc = *agc;
+    kAttenuator.apply(state_, *att);
+    kBandwidth.apply(state_, *bw);
+    kMode.apply(state_, *mode);
+    kAgc.apply(state_, *agc);
     show_code(display_, Field::Attenuator, command_set::attenuator_texts(), *att);
     if (*bw >= 0 && *bw <= 3) {
         show_code(display_, Field::Bandwidth, command_set::bandwidth_texts(), *bw);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "receiver/channel_lookup.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
+#include "receiver/receiver_state.h"
 
 #include <QObject>
 #include <QString>
@@ -11,7 +11,7 @@ class BandTable;
 class TrafficLog;
 struct ReceiverOptions;
 
-// Reads every line the receiver sends into RadioStatus and the panel
+// Reads every line the receiver sends into the receiver state and the panel
 // displays. A line is not split by its first letter: each report letter is
 // looked for anywhere in the line, in a fixed order, and every one found is
 // parsed. A field that cannot be converted stops the line there, so the
@@ -19,7 +19,7 @@ struct ReceiverOptions;
 class AnswerDispatcher : public QObject {
     Q_OBJECT
 public:
-    AnswerDispatcher(RadioStatus& status, ReceiverDisplay& display, TrafficLog& log,
+    AnswerDispatcher(ReceiverStateStore& state, ReceiverDisplay& display, TrafficLog& log,
                      const ReceiverOptions& options, const BandTable& bands,
                      QObject* parent = nullptr);
 
@@ -35,7 +35,7 @@ public:
     struct CodeReport {
         const char* log_label; // "Mode = "
         const char* name;      // for the log when the digit is not a number
-        int RadioStatus::*index;
+        void (*apply)(ReceiverStateStore& state, int code); // a code outside the table is not kept
         ReceiverDisplay::Field field;
         const QStringList& (*texts)();
     };
@@ -59,7 +59,7 @@ private:
     void show_station_of_channel(int channel);
     bool fail(const QString& what, const QString& field);
 
-    RadioStatus& status_;
+    ReceiverStateStore& state_;
     ReceiverDisplay& display_;
     TrafficLog& log_;
     const ReceiverOptions& options_;

@@ -2,18 +2,18 @@
 
 #include "common/prompt.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 
 using Field = ReceiverDisplay::Field;
 
-RadioCommands::RadioCommands(RadioStatus& status, const ReceiverOptions& options,
+RadioCommands::RadioCommands(ReceiverStateStore& state, const ReceiverOptions& options,
                              ReceiverLink& link, ReceiverDisplay& display, SmeterPoller& smeter,
                              Prompt& prompt)
-    : status_(status), options_(options), link_(link), display_(display), smeter_(smeter),
+    : state_(state), options_(options), link_(link), display_(display), smeter_(smeter),
       prompt_(prompt), status_watch_(link) {}
 
 void RadioCommands::request_status() {
@@ -24,7 +24,7 @@ void RadioCommands::request_status() {
 }
 
 bool RadioCommands::refused_while_locked() {
-    if (status_.remote) {
+    if (state_.now().remote) {
         return false;
     }
     prompt_.beep();
@@ -44,7 +44,12 @@ std::optional<QString> RadioCommands::tune_command_or_beep(qint64 units) {
 }
 
 void RadioCommands::recall_vfo() {
-    link_.manda_comandi_radio(QStringLiteral("F") + status_.frequency_digits);
+    // What the VFO holds, not range-checked: the receiver reported it. Before
+    // any report, the bare letter.
+    const auto hz = state_.now().frequency_hz;
+    link_.manda_comandi_radio(
+        hz ? command_set::frequency_command(*hz / command_set::hz_per_unit(options_))
+           : QStringLiteral("F"));
 }
 
 void RadioCommands::cycle_setting(Setting which) {
@@ -53,32 +58,43 @@ void RadioCommands::cycle_setting(Setting which) {
     }
     smeter_.stop();
     const auto next = [](int index, int highest) { return index + 1 > highest ? 0 : index + 1; };
+    const ReceiverState& now = state_.now();
     switch (which) {
-    case Setting::Mode:
-        status_.mode = next(status_.mode, options_.ecss ? 8 : 6);
-        link_.manda_comandi_radio(QStringLiteral("D%1").arg(status_.mode));
+    case Setting::Mode: {
+        const int mode = next(int(now.mode), options_.ecss ? 8 : 6);
+        state_.set_mode(::Mode(mode));
+        link_.manda_comandi_radio(QStringLiteral("D%1").arg(mode));
         break;
-    case Setting::Agc:
-        status_.agc = next(status_.agc, 2);
-        link_.manda_comandi_radio(QStringLiteral("G%1").arg(status_.agc));
+    }
+    case Setting::Agc: {
+        const int agc = next(int(now.agc), 2);
+        state_.set_agc(::Agc(agc));
+        link_.manda_comandi_radio(QStringLiteral("G%1").arg(agc));
         break;
-    case Setting::Attenuator:
-        status_.attenuator = next(status_.attenuator, 1);
-        link_.manda_comandi_radio(QStringLiteral("A%1").arg(status_.attenuator));
+    }
+    case Setting::Attenuator: {
+        const int attenuator = next(int(now.attenuator), 1);
+        state_.set_attenuator(::Attenuator(attenuator));
+        link_.manda_comandi_radio(QStringLiteral("A%1").arg(attenuator));
         break;
-    case Setting::Bandwidth:
-        status_.bandwidth = next(status_.bandwidth, options_.ext_bw ? 4 : 3);
-        link_.manda_comandi_radio(QStringLiteral("B%1").arg(status_.bandwidth));
+    }
+    case Setting::Bandwidth: {
+        const int bandwidth = next(int(now.bandwidth), options_.ext_bw ? 4 : 3);
+        state_.set_bandwidth(::Bandwidth(bandwidth));
+        link_.manda_comandi_radio(QStringLiteral("B%1").arg(bandwidth));
         break;
-    case Setting::NoiseBlanker:
+    }
+    case Setting::NoiseBlanker: {
         if (options_.is_525()) {
-            status_.awaiting_answer = false;
+            state_.set_awaiting_answer(false);
         }
-        status_.noise_blanker = next(status_.noise_blanker, 2);
-        link_.manda_comandi_radio(QStringLiteral("N%1").arg(status_.noise_blanker));
+        const int noise = next(int(now.noise_blanker), 2);
+        state_.set_noise_blanker(::NoiseBlanker(noise));
+        link_.manda_comandi_radio(QStringLiteral("N%1").arg(noise));
         link_.wait(100);
         link_.manda_comandi_radio(QStringLiteral("N"));
         break;
+    }
     }
     request_status();
     if (options_.is_535()) {
@@ -90,13 +106,13 @@ void RadioCommands::step_channel(Direction direction, int count) {
     if (refused_while_locked()) {
         return;
     }
-    int channel = status_.channel_number + (direction == Direction::Up ? count : -count);
+    int channel = state_.now().channel_number + (direction == Direction::Up ? count : -count);
     if (channel < 0) {
         channel = 199;
     } else if (channel >= 200) {
         channel = 0;
     }
-    status_.channel_number = channel;
+    state_.set_channel_number(channel);
     if (channel_lookup_) {
         if (const auto labels = channel_lookup_(channel)) {
             display_.set_text(Field::StationName, labels->station);
@@ -105,9 +121,9 @@ void RadioCommands::step_channel(Direction direction, int count) {
     }
     display_.set_text(Field::Channel, QString::number(channel));
     const QString digits = command_set::channel_digits(channel);
-    if (status_.channel_mode) {
+    if (state_.now().channel_mode) {
         link_.manda_comandi_radio(QStringLiteral("C") + digits);
-        status_.channel_text = direction == Direction::Down ? digits : QString::number(channel);
+        display_.set_channel_text(direction == Direction::Down ? digits : QString::number(channel));
         request_status();
     }
 }
@@ -117,14 +133,14 @@ void RadioCommands::recall_displayed_channel() {
     if (shown == QLatin1String("-.-")) {
         return;
     }
-    if (status_.channel_mode) {
+    if (state_.now().channel_mode) {
         link_.manda_comandi_radio(QStringLiteral("C") + command_set::pad_channel(shown));
         request_status();
     }
 }
 
 bool RadioCommands::may_tune() {
-    if (refused_while_locked() || status_.channel_mode) {
+    if (refused_while_locked() || state_.now().channel_mode) {
         return false;
     }
     display_.clear_station_labels();
@@ -132,12 +148,12 @@ bool RadioCommands::may_tune() {
 }
 
 std::optional<qint64> RadioCommands::moved_frequency(Direction direction, qint64 delta) {
-    bool ok = false;
-    const qint64 v = status_.frequency_digits.toLongLong(&ok);
-    if (!ok) {
+    const auto hz = state_.now().frequency_hz;
+    if (!hz) {
         prompt_.beep();
         return std::nullopt;
     }
+    const qint64 v = *hz / command_set::hz_per_unit(options_);
     return direction == Direction::Up ? v + delta : v - delta;
 }
 
@@ -178,7 +194,7 @@ void RadioCommands::tune_by_dial(Direction direction, int increment) {
     }
     // Until the receiver reports the frequency the last dial step sent, the
     // dial waits; at start both are empty, so it waits for the first report.
-    if (status_.last_dial_digits == status_.frequency_digits) {
+    if (last_dial_hz_ == state_.now().frequency_hz) {
         return;
     }
     const auto target =
@@ -188,7 +204,7 @@ void RadioCommands::tune_by_dial(Direction direction, int increment) {
     }
     // A step the receiver cannot take leaves the dial free to turn back.
     if (const auto command = tune_command_or_beep(*target)) {
-        status_.last_dial_digits = status_.frequency_digits;
+        last_dial_hz_ = state_.now().frequency_hz;
         link_.manda_comandi_radio(*command);
         request_status();
     }

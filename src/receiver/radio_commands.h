@@ -11,18 +11,18 @@ class Prompt;
 class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
-struct RadioStatus;
+class ReceiverStateStore;
 struct ReceiverOptions;
 
-// The command builders shared by the panel and every part that tunes: each
-// computes a new frequency, setting or channel from RadioStatus and sends it
+// The command builders of the panel's keys and dial: each computes a new
+// frequency, setting or channel from the receiver state and sends it
 // through the link. Refused input beeps and sends nothing.
 class RadioCommands {
 public:
     enum class Direction { Down = 1, Up = 2 };
     enum class Setting { Mode = 0, Agc = 1, Attenuator = 2, Bandwidth = 3, NoiseBlanker = 5 };
 
-    RadioCommands(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+    RadioCommands(ReceiverStateStore& state, const ReceiverOptions& options, ReceiverLink& link,
                   ReceiverDisplay& display, SmeterPoller& smeter, Prompt& prompt);
 
     void set_channel_lookup(ChannelLookup lookup) { channel_lookup_ = std::move(lookup); }
@@ -64,7 +64,7 @@ private:
     std::optional<qint64> moved_frequency(Direction direction, qint64 delta);
     void send_frequency(qint64 units);
 
-    RadioStatus& status_;
+    ReceiverStateStore& state_;
     const ReceiverOptions& options_;
     ReceiverLink& link_;
     ReceiverDisplay& display_;
@@ -72,4 +72,6 @@ private:
     Prompt& prompt_;
     ChannelLookup channel_lookup_;
     StatusWatch status_watch_;
+    // The frequency when the dial last sent; none at start.
+    std::optional<qint64> last_dial_hz_;
 };

@@ -3,7 +3,6 @@
 #include "common/prompt.h"
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -13,11 +12,13 @@
 
 using Field = ReceiverDisplay::Field;
 
-Receiver::Receiver(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+Receiver::Receiver(ReceiverStateStore& state, const ReceiverOptions& options, ReceiverLink& link,
                    ReceiverDisplay& display, RadioCommands& commands, SmeterPoller& smeter,
-                   Notices& notices)
-    : status_(status), options_(options), link_(link), display_(display), commands_(commands),
-      smeter_(smeter), notices_(notices) {}
+                   Notices& notices, QObject* parent)
+    : QObject(parent), store_(state), options_(options), link_(link), display_(display),
+      commands_(commands), smeter_(smeter), notices_(notices) {
+    connect(&store_, &ReceiverStateStore::changed, this, &Receiver::changed);
+}
 
 std::optional<qint64> Receiver::hz_of_khz_text(const QString& khz) const {
     const auto units = command_set::khz_text_to_units(khz, options_);
@@ -46,7 +47,7 @@ bool Receiver::tune(const Tune& t) {
     const auto frequency =
         t.hz % unit == 0 ? command_set::tune_command(t.hz / unit, options_) : std::nullopt;
     if (frequency) {
-        if (t.take_control && !status_.remote) {
+        if (t.take_control && !state().remote) {
             link_.manda_comandi_radio(QStringLiteral("H1"));
         }
         const auto send = [this](char letter, int code) {
@@ -68,12 +69,12 @@ bool Receiver::tune(const Tune& t) {
         if (t.mode_after) {
             send('D', int(*t.mode_after));
         }
-        status_.frequency_digits = frequency->mid(1);
+        store_.set_frequency_hz(t.hz);
         commands_.request_status();
         if (t.take_control) {
-            status_.remote = true;
+            store_.set_remote(true);
         }
-        status_.channel_mode = false;
+        store_.set_channel_mode(false);
         commands_.show_vfo_mode();
         if (t.station.isEmpty() && t.call.isEmpty()) {
             display_.clear_station_labels();
@@ -91,17 +92,17 @@ bool Receiver::tune(const Tune& t) {
 }
 
 bool Receiver::take_control() {
-    const bool taken = !status_.remote;
+    const bool taken = !state().remote;
     if (taken) {
         link_.manda_comandi_radio(QStringLiteral("I0"));
         link_.manda_comandi_radio(QStringLiteral("H1"));
     }
-    status_.remote = true;
+    store_.set_remote(true);
     return taken;
 }
 
 void Receiver::release_control() {
-    status_.remote = false;
+    store_.set_remote(false);
     link_.manda_comandi_radio(QStringLiteral("H0"));
     link_.manda_comandi_radio(QStringLiteral("I1"));
 }
@@ -126,10 +127,10 @@ void Receiver::recall_channel(int channel) {
 
 void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
     smeter_.stop();
-    status_.mode = int(mode);
+    store_.set_mode(mode);
     link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
     if (filter) {
-        status_.bandwidth = int(*filter);
+        store_.set_bandwidth(*filter);
         link_.manda_comandi_radio(QStringLiteral("B%1").arg(int(*filter)));
     }
     commands_.request_status();
@@ -155,10 +156,10 @@ bool Receiver::tune_station(const StationTune& s, bool take_control) {
     t.hz = hz_of_khz_text(s.khz).value_or(-1);
     t.before = settings_of(s.mode, s.agc, s.bandwidth, s.attenuator);
     // What the receiver has now, where the row's text says nothing.
-    t.before.mode = t.before.mode.value_or(Mode(status_.mode));
-    t.before.agc = t.before.agc.value_or(Agc(status_.agc));
-    t.before.bandwidth = t.before.bandwidth.value_or(Bandwidth(status_.bandwidth));
-    t.before.attenuator = t.before.attenuator.value_or(Attenuator(status_.attenuator));
+    t.before.mode = t.before.mode.value_or(state().mode);
+    t.before.agc = t.before.agc.value_or(state().agc);
+    t.before.bandwidth = t.before.bandwidth.value_or(state().bandwidth);
+    t.before.attenuator = t.before.attenuator.value_or(state().attenuator);
     t.mode_after = t.before.mode;
     t.take_control = take_control;
     t.station = s.station;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "receiver/receiver_settings.h"
+#include "receiver/receiver_state.h"
 
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -10,19 +12,19 @@ class RadioCommands;
 class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
-struct RadioStatus;
 struct ReceiverOptions;
 
 // What the features ask of the receiver, in their own terms: hertz, settings
 // and stations. The model's units, digit counts, limits and command letters
 // stay behind it.
-class Receiver {
+class Receiver : public QObject {
+    Q_OBJECT
 public:
-    Receiver(RadioStatus& status, const ReceiverOptions& options, ReceiverLink& link,
+    Receiver(ReceiverStateStore& state, const ReceiverOptions& options, ReceiverLink& link,
              ReceiverDisplay& display, RadioCommands& commands, SmeterPoller& smeter,
-             Notices& notices);
+             Notices& notices, QObject* parent = nullptr);
 
-    const RadioStatus& status() const { return status_; }
+    const ReceiverState& state() const { return store_.now(); }
     const ReceiverOptions& options() const { return options_; }
 
     // Settings sent before the frequency, in this order; those not given are
@@ -94,8 +96,12 @@ public:
     // The mode and, when given, the filter; then the status request.
     void set_mode(Mode mode, std::optional<Bandwidth> filter);
 
+signals:
+    // parts: the ReceiverState::Part values the change touched.
+    void changed(const ReceiverState& state, int parts);
+
 private:
-    RadioStatus& status_;
+    ReceiverStateStore& store_;
     const ReceiverOptions& options_;
     ReceiverLink& link_;
     ReceiverDisplay& display_;

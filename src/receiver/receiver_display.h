@@ -42,6 +42,15 @@ public:
     State state() const { return state_; }
     void set_state(State state);
 
+    // The frequency text last shown from a report: what the display goes
+    // back to when a keypad entry is abandoned.
+    const QString& reported_frequency() const { return reported_frequency_; }
+    void set_reported_frequency(const QString& text) { reported_frequency_ = text; }
+    // The channel as the keypad shows it again: "005" after a report or a
+    // step down, "5" after a step up or an entry.
+    const QString& channel_text() const { return channel_text_; }
+    void set_channel_text(const QString& text) { channel_text_ = text; }
+
 signals:
     void text_changed(ReceiverDisplay::Field field, const QString& text);
     void smeter_changed(int position);
@@ -51,4 +60,6 @@ private:
     std::array<QString, static_cast<int>(Field::Count)> texts_;
     int smeter_ = 0;
     State state_ = State::Vfo;
+    QString reported_frequency_;
+    QString channel_text_ = QStringLiteral("1");
 };

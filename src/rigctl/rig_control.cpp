@@ -2,11 +2,11 @@
 
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 
 #include <array>
@@ -131,8 +131,9 @@ Reply RigControl::execute(const Request& request, Client& client) {
     case Command::SetMode:
         return set_mode(args);
     case Command::GetVfo:
-        return values({c_.status.channel_mode ? QStringLiteral("MEM") : QStringLiteral("VFOA")},
-                      {QStringLiteral("VFO")});
+        return values(
+            {c_.state.now().channel_mode ? QStringLiteral("MEM") : QStringLiteral("VFOA")},
+            {QStringLiteral("VFO")});
     case Command::SetVfo:
         return set_vfo(args);
     case Command::GetPtt:
@@ -172,23 +173,21 @@ Reply RigControl::execute(const Request& request, Client& client) {
 }
 
 int RigControl::refusal() const {
-    if (!c_.status.remote) {
+    if (!c_.state.now().remote) {
         return rigctl::Rejected; // LOCK gave the receiver to its own panel
     }
-    if (c_.status.awaiting_answer) {
+    if (c_.state.now().awaiting_answer) {
         return rigctl::Busy; // the panel ignores its keys until the receiver answers
     }
     return rigctl::Ok;
 }
 
 Reply RigControl::get_freq() const {
-    bool ok = false;
-    const qint64 units = c_.status.frequency_digits.toLongLong(&ok);
-    if (!ok) {
+    const auto hz = c_.state.now().frequency_hz;
+    if (!hz) {
         return error(rigctl::Io); // the receiver has not told its frequency yet
     }
-    const qint64 hz = c_.options.is_535() ? units : units * 10;
-    return values({QString::number(hz)}, {QStringLiteral("Frequency")});
+    return values({QString::number(*hz)}, {QStringLiteral("Frequency")});
 }
 
 Reply RigControl::set_freq(const QStringList& args) {
@@ -217,11 +216,11 @@ Reply RigControl::set_freq(const QStringList& args) {
 Reply RigControl::get_mode() const {
     QString name;
     for (const HamlibMode& m : kModes) {
-        if (m.code == c_.status.mode) {
+        if (m.code == int(c_.state.now().mode)) {
             name = QString::fromLatin1(m.name);
         }
     }
-    return values({name, QString::number(filter_width(c_.status.bandwidth))},
+    return values({name, QString::number(filter_width(int(c_.state.now().bandwidth)))},
                   {QStringLiteral("Mode"), QStringLiteral("Passband")});
 }
 
@@ -291,13 +290,13 @@ Reply RigControl::set_vfo(const QStringList& args) {
     }
     const QString& vfo = args[0];
     if (vfo == QLatin1String("MEM")) {
-        return c_.status.channel_mode ? Reply{} : error(rigctl::NotAvailable);
+        return c_.state.now().channel_mode ? Reply{} : error(rigctl::NotAvailable);
     }
     static const QStringList the_vfo{"VFOA", "VFO", "currVFO", "Main", "MainA", "RX"};
     if (!the_vfo.contains(vfo)) {
         return error(rigctl::InvalidArgument);
     }
-    if (!c_.status.channel_mode) {
+    if (!c_.state.now().channel_mode) {
         return {};
     }
     if (const int refused = refusal()) {
@@ -305,7 +304,7 @@ Reply RigControl::set_vfo(const QStringList& args) {
     }
     // As the panel's VFO button: back to the frequency the VFO holds.
     c_.commands.show_vfo_mode();
-    c_.status.channel_mode = false;
+    c_.state.set_channel_mode(false);
     c_.display.clear_station_labels();
     c_.commands.recall_vfo();
     return {};

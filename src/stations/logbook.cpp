@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "common/file_writer.h"
 #include "common/prompt.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
+#include "receiver/receiver_state.h"
 #include "stations/adif.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
@@ -39,12 +39,12 @@ QStringList Logbook::countries() const {
     return lists_.database().countries();
 }
 
-Logbook::Entry Logbook::new_entry(const RadioStatus& status, const ReceiverDisplay& display) const {
+Logbook::Entry Logbook::new_entry(const ReceiverDisplay& display) const {
     Entry e;
     const QDateTime now = clock_.now_local();
     e.date = now.date();
     e.time = QTime(now.time().hour(), now.time().minute());
-    e.frequency = status.displayed_frequency;
+    e.frequency = display.reported_frequency();
     e.station = display.text(ReceiverDisplay::Field::StationName);
     e.call = display.text(ReceiverDisplay::Field::StationCall);
     return e;

@@ -9,7 +9,6 @@ class ListModel;
 class Prompt;
 class ReceiverDisplay;
 class StationLists;
-struct RadioStatus;
 
 // The "LogBook" page without its widgets: reception reports entered from
 // the receiver's state, edited, deleted and written to a text file.
@@ -39,7 +38,7 @@ public:
 
     // "To Log": the displayed frequency, the tuned station's name and call,
     // today and now.
-    Entry new_entry(const RadioStatus& status, const ReceiverDisplay& display) const;
+    Entry new_entry(const ReceiverDisplay& display) const;
     Entry entry_at(int row);
     // Writes a new entry, or changes the entry of a row; false (after a
     // beep) when it cannot be written. QSL ticks count only when saved.

@@ -2,8 +2,8 @@
 
 #include "common/prompt.h"
 #include "receiver/command_set.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_display.h"
+#include "receiver/receiver_state.h"
 #include "stations/station_database.h"
 #include "stations/station_list.h"
 #include "stations/station_lists.h"
@@ -33,9 +33,9 @@ QString checked_frequency(const QString& typed, bool converter, bool* not_a_numb
 }
 
 StationEditor::StationEditor(Kind kind, StationLists& lists, StationList& station_list,
-                             const RadioStatus& status, const ReceiverDisplay& display,
-                             bool converter, Prompt& prompt, int selected_row)
-    : kind_(kind), lists_(lists), station_list_(station_list), status_(status), display_(display),
+                             const ReceiverDisplay& display, bool converter, Prompt& prompt,
+                             int selected_row)
+    : kind_(kind), lists_(lists), station_list_(station_list), display_(display),
       converter_(converter), prompt_(prompt),
       selected_row_(kind == Kind::Edit ? station_list.current_row() : selected_row) {}
 
@@ -60,7 +60,7 @@ QStringList StationEditor::types() const {
 
 void StationEditor::get_status() {
     using Field = ReceiverDisplay::Field;
-    fields.frequency = status_.displayed_frequency;
+    fields.frequency = display_.reported_frequency();
     // The display writes the ECSS modes as the receiver reports them.
     const QString mode = command_set::stored_mode(display_.text(Field::Mode));
     const auto pick = [](const QString& shown, const QStringList& vocabulary, QString& field) {

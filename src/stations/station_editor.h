@@ -8,7 +8,6 @@ class Prompt;
 class ReceiverDisplay;
 class StationList;
 class StationLists;
-struct RadioStatus;
 
 // The station dialogs without their widgets: "Add new Station" (New),
 // "Stations List Editor" (Edit) and "Preferred List Editor" (EditPreferred). The dialog shows and
@@ -39,8 +38,8 @@ public:
     // selected_row: the preferred row being edited (EditPreferred); the other
     // kinds work on the station list's selected row.
     StationEditor(Kind kind, StationLists& lists, StationList& station_list,
-                  const RadioStatus& status, const ReceiverDisplay& display, bool converter,
-                  Prompt& prompt, int selected_row = -1);
+                  const ReceiverDisplay& display, bool converter, Prompt& prompt,
+                  int selected_row = -1);
 
     Kind kind() const { return kind_; }
     Fields fields;
@@ -70,7 +69,6 @@ private:
     Kind kind_;
     StationLists& lists_;
     StationList& station_list_;
-    const RadioStatus& status_;
     const ReceiverDisplay& display_;
     bool converter_;
     Prompt& prompt_;

@@ -18,7 +18,7 @@ struct EditRig : StationFixture {
         transfer.set_timings(quick);
     }
     ChannelEditor editor(ChannelEditor::Kind kind, bool converter = false) {
-        return ChannelEditor(kind, lists, transfer, display, status, converter, prompt);
+        return ChannelEditor(kind, lists, transfer, display, converter, prompt);
     }
     channel_codes::Channel stored(int n) { return channel_table::load(database.station())[n - 1]; }
     QString path(const char* name) const { return dir.filePath(name); }

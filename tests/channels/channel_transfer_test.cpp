@@ -185,7 +185,7 @@ TEST(ChannelTransfer, ToRxLeavesTheReceiverAsTheTable) {
 TEST(ChannelTransfer, Nrd525ReadsAndWritesChannelByChannel) {
     DumpRig rig("525");
     rig.play_the_receiver();
-    rig.status.remote = false;
+    rig.state.set_remote(false);
     QString error;
     ASSERT_TRUE(rig.sim.load_memory("010124072050001\n011038145000001\n012004000100000\n", &error));
     bool muted_meanwhile = false;

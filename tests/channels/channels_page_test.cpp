@@ -46,7 +46,7 @@ struct PageRig : StationFixture {
     ChannelsPage page{lists, transfer, recall,
                       [this](ChannelEditor::Kind kind) {
                           return std::make_unique<ChannelEditor>(kind, lists, transfer, display,
-                                                                 status, false, prompt);
+                                                                 false, prompt);
                       },
                       prompt};
 };
@@ -157,12 +157,12 @@ TEST(ChannelsPage, EditAndRecallTheSelectedChannel) {
     });
     QTest::mouseClick(rig.page.findChild<QPushButton*>("btn_edit_channel"), Qt::LeftButton);
 
-    rig.status.remote = false;
+    rig.state.set_remote(false);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_TRUE(rig.drain());
     EXPECT_EQ(rig.channel.lines(), (QStringList{"I0", "H1", "C012", "I"}));
-    EXPECT_TRUE(rig.status.channel_mode);
+    EXPECT_TRUE(rig.state.now().channel_mode);
     EXPECT_EQ(rig.display.state(), ReceiverDisplay::State::Channel);
     EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::StationName), "RAI");
 

@@ -34,8 +34,8 @@ TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
     };
     for (const auto& c : cases) {
         ReceiverRig rig(c.model);
-        rig.status.channel_mode = true;
-        rig.status.remote = !c.sent.isEmpty(); // a refused spot does not even take control
+        rig.state.set_channel_mode(true);
+        rig.state.set_remote(!c.sent.isEmpty()); // a refused spot does not even take control
         tune_from_spot(rig.receiver, c.spot);
         ASSERT_TRUE(rig.drain());
         QStringList sent = rig.channel.lines();
@@ -43,14 +43,14 @@ TEST(SpotTuning, SidebandBandwidthAndFrequencyPerModel) {
         EXPECT_EQ(sent, c.sent) << c.model << " '" << c.spot << "'";
         EXPECT_EQ(rig.prompt.beeps, c.sent.isEmpty() && QString(c.spot).trimmed().size() ? 1 : 0)
             << c.spot;
-        EXPECT_EQ(rig.status.channel_mode, c.sent.isEmpty()) << c.spot;
+        EXPECT_EQ(rig.state.now().channel_mode, c.sent.isEmpty()) << c.spot;
     }
     ReceiverRig released("535");
-    released.status.remote = false;
+    released.state.set_remote(false);
     tune_from_spot(released.receiver, "7040.0");
     ASSERT_TRUE(released.drain());
     EXPECT_EQ(released.channel.lines().first(), "H1");
-    EXPECT_TRUE(released.status.remote);
+    EXPECT_TRUE(released.state.now().remote);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // receiver on the simulator's pseudo-terminal, and the program's memory read
 // from /proc while they do their worst.
 #include "cluster/cluster_session.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver_link.h"
+#include "receiver/receiver_state.h"
 #include "rigctl/rigctl_server.h"
 #include "support/fake_node.h"
 #include "tracking/tracking_session.h"
@@ -62,7 +62,7 @@ bool start_with_rigctld(Bench& b, quint16 port) {
     b.app->enable_rigctld(port);
     b.app->start();
     return wait_until([&] { return b.app->started(); }) &&
-           wait_until([&] { return !b.app->status().frequency_digits.isEmpty(); }, 8000);
+           wait_until([&] { return b.app->state().now().frequency_hz.has_value(); }, 8000);
 }
 
 constexpr double kMaxGrowthMb = 40;
@@ -135,7 +135,7 @@ TEST(HostilePeers, ARigctldClientThatNeverReads) {
         answer += other.readAll();
         return answer.endsWith("\n");
     })) << answer.data();
-    EXPECT_EQ(answer, QByteArray::number(b.app->status().frequency_digits.toLongLong()) + "\n");
+    EXPECT_EQ(answer, QByteArray::number(b.app->state().now().frequency_hz.value_or(-1)) + "\n");
     b.close_and_wait();
 }
 

@@ -6,11 +6,11 @@
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/serial_channel.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
@@ -90,7 +90,7 @@ struct DayRig {
     QStringList received;
     FakeClock clock;
     ScriptedPrompt prompt;
-    RadioStatus status;
+    ReceiverStateStore state;
     ReceiverOptions options;
     BandTable bands;
     QtSerialChannel channel;
@@ -98,9 +98,9 @@ struct DayRig {
     ReceiverDisplay display;
     ReceiverLink link{channel, log};
     SmeterPoller smeter{link, options};
-    AnswerDispatcher dispatcher{status, display, log, options, bands};
-    RadioCommands commands{status, options, link, display, smeter, prompt};
-    Receiver receiver{status, options, link, display, commands, smeter, prompt};
+    AnswerDispatcher dispatcher{state, display, log, options, bands};
+    RadioCommands commands{state, options, link, display, smeter, prompt};
+    Receiver receiver{state, options, link, display, commands, smeter, prompt};
     DatabaseFiles files{dir.filePath("sondrel.db"), dir.filePath("logbook.db")};
     StationDatabase database{files, "day-"};
     StationLists lists{database};
@@ -110,8 +110,8 @@ struct DayRig {
     DecoderLink decoder{prompt, log, dir.filePath("IPFiles")};
     QStringList recorder;
     TimerScheduler scheduler{
-        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
-        lists, clock,
+        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log}, lists,
+        clock,
         TimerScheduler::Actions{
             [this] { recorder.append("stop"); }, [this] { recorder.append("record"); },
             [this](const QString& f) { decoder.start(f); }, [this] { decoder.stop(); }}};

@@ -386,7 +386,7 @@ TEST(FrontPanel, FunctionKeysAndWheelThroughTheWindow) {
     QTest::keyClick(edit, Qt::Key_F2); // step 100 Hz
     EXPECT_TRUE(b.button("btn_1k")->lit());
 
-    ASSERT_TRUE(wait_until([&] { return !b.app->status().awaiting_answer; }));
+    ASSERT_TRUE(wait_until([&] { return !b.app->state().now().awaiting_answer; }));
     QWheelEvent turn(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(edit, &turn);
@@ -445,9 +445,9 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
             QTest::keyClick(&w, Qt::Key(Qt::Key_F1 + int(random() % 12)));
             QCoreApplication::processEvents();
         }
-        app.status().awaiting_answer = true;
+        app.state().set_awaiting_answer(true);
         emit app.link().line_received("");
-        EXPECT_FALSE(app.status().awaiting_answer) << model;
+        EXPECT_FALSE(app.state().now().awaiting_answer) << model;
         QSignalSpy finished(&app, &SondrelApp::finished);
         w.close();
         ASSERT_TRUE(wait_until([&] { return finished.count() == 1; }, 30000)) << model;

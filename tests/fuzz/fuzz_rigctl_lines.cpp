@@ -6,10 +6,11 @@
 #include "common/clock.h"
 #include "common/stream_prompt.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/serial_channel.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
@@ -40,16 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static StreamPrompt prompt(nowhere, QStringLiteral("fuzz"));
     static TrafficLog log(clock, false, 100);
     static ReceiverLink link(port, log);
-    static RadioStatus status;
+    static ReceiverStateStore state;
     static ReceiverOptions options;
     static ReceiverDisplay display;
     static SmeterPoller smeter(link, options);
-    static RadioCommands commands(status, options, link, display, smeter, prompt);
+    static RadioCommands commands(state, options, link, display, smeter, prompt);
+    static Receiver receiver(state, options, link, display, commands, smeter, prompt);
     static RigControl rig(
-        PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log});
+        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log});
     link.set_online(false); // nothing queues
     options.model = size % 2 ? QStringLiteral("535") : QStringLiteral("525");
-    status.frequency_digits = QStringLiteral("01410000");
+    state.set_frequency_hz(options.is_535() ? 1'410'000 : 14'100'000);
     RigControl::Client client;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (!rigctl::is_protocol_text(bytes)) {

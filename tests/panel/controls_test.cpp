@@ -55,7 +55,7 @@ TEST(ReceiverControls, ControlsToCommands) {
          "535",
          "",
          [](PanelRig& r) {
-             r.status.remote = false;
+             r.state.set_remote(false);
              r.panel.controls.vfo_pressed();
          },
          {"I0", "H1", "I", "F09955000"}},
@@ -134,7 +134,7 @@ TEST(ReceiverControls, ControlsToCommands) {
          "535",
          "",
          [](PanelRig& r) {
-             r.status.channel_mode = true;
+             r.state.set_channel_mode(true);
              r.panel.controls.display_clicked(false, 150, 10);
          },
          {"F09955000"}},
@@ -156,8 +156,8 @@ TEST(ReceiverControls, ControlsToCommands) {
     };
     for (const Case& c : cases) {
         PanelRig rig(c.model, c.radio_keys);
-        rig.status.frequency_digits = rig.options.is_535() ? "09955000" : "00995500";
-        rig.status.mode = 4;
+        rig.set_digits(rig.options.is_535() ? "09955000" : "00995500");
+        rig.state.set_mode(Mode(4));
         rig.display.set_text(Field::Channel, "7");
         c.act(rig);
         EXPECT_EQ(rig.link.queued_commands(), c.queued) << c.what << " on " << c.model;
@@ -168,15 +168,15 @@ TEST(ReceiverControls, DisplayStatesOfTheModeButtons) {
     PanelRig rig("535");
     rig.panel.controls.channel_pressed();
     EXPECT_EQ(rig.display.state(), State::Channel);
-    EXPECT_TRUE(rig.status.channel_mode);
+    EXPECT_TRUE(rig.state.now().channel_mode);
     rig.panel.controls.lock_pressed();
     EXPECT_EQ(rig.display.state(), State::Locked);
-    EXPECT_FALSE(rig.status.remote);
-    rig.status.frequency_digits = "09955000";
+    EXPECT_FALSE(rig.state.now().remote);
+    rig.set_digits("09955000");
     rig.panel.controls.display_clicked(false, 150, 10); // back to the VFO, control taken back
     EXPECT_EQ(rig.display.state(), State::Vfo);
-    EXPECT_TRUE(rig.status.remote);
-    EXPECT_FALSE(rig.status.channel_mode);
+    EXPECT_TRUE(rig.state.now().remote);
+    EXPECT_FALSE(rig.state.now().channel_mode);
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"H0", "I1", "I0", "H1", "I", "F09955000"}));
 }
 
@@ -225,8 +225,8 @@ TEST(ReceiverControls, EveryControlIsRefusedWithABeepWhileLocked) {
     };
     for (const auto& c : controls) {
         PanelRig rig("535");
-        rig.status.frequency_digits = "09955000";
-        rig.status.displayed_frequency = "9955.000";
+        rig.set_digits("09955000");
+        rig.display.set_reported_frequency("9955.000");
         rig.panel.controls.lock_pressed();
         const int beeps = rig.prompt.beeps;
         c.act(rig);
@@ -236,7 +236,7 @@ TEST(ReceiverControls, EveryControlIsRefusedWithABeepWhileLocked) {
         sent.removeAll("M");
         EXPECT_EQ(sent, (QStringList{"H0", "I1"})) << c.what;
         EXPECT_EQ(rig.prompt.beeps, beeps + 1) << c.what;
-        EXPECT_FALSE(rig.status.awaiting_answer) << c.what;
+        EXPECT_FALSE(rig.state.now().awaiting_answer) << c.what;
         EXPECT_EQ(rig.display.state(), State::Locked) << c.what;
     }
     // LOCK again ends the lock, and the controls work once more.

@@ -47,11 +47,11 @@ TEST(KeypadEntry, FrequencyAndChannelEntry) {
     };
     for (const Case& c : cases) {
         PanelRig rig(c.model, c.radio_keys);
-        rig.status.displayed_frequency = "9955.000";
+        rig.display.set_reported_frequency("9955.000");
         rig.display.set_text(Field::Frequency, "9955.000");
-        rig.status.channel_text = "7";
+        rig.display.set_channel_text("7");
         rig.display.set_text(Field::Channel, "7");
-        rig.status.channel_mode = c.channel_mode;
+        rig.state.set_channel_mode(c.channel_mode);
         rig.type(c.keys);
         const char* what = c.keys;
         EXPECT_EQ(rig.link.queued_commands(), c.queued) << c.model << " " << what;
@@ -65,7 +65,7 @@ TEST(KeypadEntry, ConfirmedEntryBecomesTheCurrentFrequencyAndStartsIdle) {
     PanelRig rig("525");
     rig.display.set_text(Field::StationName, "RAI");
     rig.type("7205k");
-    EXPECT_EQ(rig.status.frequency_digits, "00720500");
+    EXPECT_EQ(rig.digits(), "00720500");
     EXPECT_TRUE(rig.panel.keypad.idle());
     EXPECT_TRUE(rig.display.text(Field::StationName).isEmpty());
     rig.type("6");
@@ -76,14 +76,14 @@ TEST(KeypadEntry, ConfirmedEntryBecomesTheCurrentFrequencyAndStartsIdle) {
 // and leave nothing behind: the next entry starts afresh.
 TEST(KeypadEntry, KeysTypedWhileLockedLeaveNoTrace) {
     PanelRig rig("535");
-    rig.status.displayed_frequency = "9955.000";
+    rig.display.set_reported_frequency("9955.000");
     rig.display.set_text(Field::Frequency, "9955.000");
-    rig.status.remote = false;
+    rig.state.set_remote(false);
     rig.type("96");
     EXPECT_EQ(rig.prompt.beeps, 2);
     EXPECT_EQ(rig.display.text(Field::Frequency), "9955.000");
     EXPECT_TRUE(rig.panel.keypad.idle());
-    rig.status.remote = true;
+    rig.state.set_remote(true);
     rig.type("7070k");
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"F07070000\r", "I"}));
 }
@@ -103,10 +103,10 @@ TEST(KeypadEntry, ChannelEntryRecallsAndShowsTheStoredStation) {
     rig.panel.set_channel_lookup([](int n) -> std::optional<ChannelLabels> {
         return n == 12 ? std::optional<ChannelLabels>({"Radio Romania", "RRI"}) : std::nullopt;
     });
-    rig.status.channel_mode = true;
+    rig.state.set_channel_mode(true);
     rig.type("012k");
-    EXPECT_EQ(rig.status.channel_number, 12);
-    EXPECT_EQ(rig.status.channel_text, "12");
+    EXPECT_EQ(rig.state.now().channel_number, 12);
+    EXPECT_EQ(rig.display.channel_text(), "12");
     EXPECT_EQ(rig.display.text(Field::StationName), "Radio Romania");
 }
 

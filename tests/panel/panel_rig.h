@@ -12,7 +12,7 @@ struct PanelRig : ReceiverRig {
           settings(read_settings(
               IniFile::from_bytes("[Radio]\nmodel=" + model.toLatin1() + "\n" + radio_keys))),
           panel(
-              PanelContext{status, options, link, display, commands, receiver, smeter, prompt, log},
+              PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log},
               settings, clock) {
         options.converter = settings.converter_flag();
         options.ecss = settings.ecss_flag();

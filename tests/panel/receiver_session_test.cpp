@@ -94,13 +94,13 @@ TEST(ApplySettings, ModelLabelChannelInfoLinesAndPort) {
     SerialPortConfig port;
     const Settings s535 = read_settings(IniFile::from_bytes(
         "[Radio]\nmodel=535\nconverter=1\nchannel=42\nShowBand=1\nComPort=/tmp/x.pty\n"));
-    apply_receiver_settings(s535, rig.options, rig.status, rig.display, rig.log, port);
+    apply_receiver_settings(s535, rig.options, rig.state, rig.display, rig.log, port);
     EXPECT_TRUE(rig.options.is_535());
     EXPECT_FALSE(rig.options.converter);
     EXPECT_TRUE(rig.options.show_band);
     EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Model), "JRC-535");
     EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Channel), "42");
-    EXPECT_EQ(rig.status.channel_number, 42);
+    EXPECT_EQ(rig.state.now().channel_number, 42);
     EXPECT_EQ(rig.display.smeter(), 5);
     EXPECT_EQ(rig.log.lines(), QStringList{"INFO > Selected receiver JRC-535"});
     EXPECT_EQ(port.device, "/tmp/x.pty");

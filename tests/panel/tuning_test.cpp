@@ -35,7 +35,7 @@ TEST(StepTuning, StepButtonsAndInitialStep) {
 // slow, never fast.
 TEST(StepTuning, AutoRepeatShortensTo200Milliseconds) {
     PanelRig rig("525", "autospeed=300\ninitial_step=3");
-    rig.status.frequency_digits = "00995500";
+    rig.set_digits("00995500");
     QElapsedTimer held;
     QList<qint64> steps;
     const auto count_steps = [&] {
@@ -71,8 +71,8 @@ TEST(StepTuning, AutoRepeatShortensTo200Milliseconds) {
 
 TEST(StepTuning, ChannelButtons) {
     PanelRig rig("535");
-    rig.status.channel_mode = true;
-    rig.status.channel_number = 5;
+    rig.state.set_channel_mode(true);
+    rig.state.set_channel_number(5);
     rig.panel.steps.channel_pressed(Dir::Down, true);
     rig.panel.steps.channel_pressed(Dir::Up, false);
     EXPECT_EQ(rig.link.queued_commands(), (QStringList{"C199", "I", "C000", "I"}));
@@ -153,8 +153,8 @@ TEST(PanelKeyboard, TypingKeysBelongToThePanelOutsideTextFields) {
     };
     for (const auto& c : cases) {
         PanelRig rig("535", "initial_step=1");
-        rig.status.frequency_digits = "09955000";
-        rig.status.displayed_frequency = "9955.000";
+        rig.set_digits("09955000");
+        rig.display.set_reported_frequency("9955.000");
         rig.display.set_text(ReceiverDisplay::Field::Frequency, "9955.000");
         for (int key : c.keys) {
             rig.panel.keyboard.key_down(key, c.in_text_field);
@@ -168,13 +168,13 @@ TEST(PanelKeyboard, TypingKeysBelongToThePanelOutsideTextFields) {
 
 TEST(PanelKeyboard, PlusAndMinusTuneAStep) {
     PanelRig rig("525", "initial_step=4");
-    rig.status.frequency_digits = "00995500";
+    rig.set_digits("00995500");
     EXPECT_TRUE(rig.panel.keyboard.key_down(PanelKeyboard::KeypadMinus));
     EXPECT_EQ(rig.link.queued_commands(), QStringList{"F00995000"});
     // F12 on the 525 clears the wait itself before the noise blanker.
-    rig.status.awaiting_answer = false;
+    rig.state.set_awaiting_answer(false);
     EXPECT_TRUE(rig.panel.keyboard.key_down(PanelKeyboard::F12));
-    EXPECT_FALSE(rig.status.awaiting_answer);
+    EXPECT_FALSE(rig.state.now().awaiting_answer);
     EXPECT_TRUE(rig.panel.keyboard.key_down(PanelKeyboard::KeypadPlus));
 }
 

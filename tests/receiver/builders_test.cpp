@@ -19,7 +19,7 @@ struct TuneCase {
 
 void prepare(ReceiverRig& rig, const TuneCase& c) {
     rig.options.converter = c.converter;
-    rig.status.frequency_digits = QString::fromLatin1(c.digits);
+    rig.set_digits(QString::fromLatin1(c.digits));
 }
 
 TEST(Builders, TuneByStep) {
@@ -51,9 +51,12 @@ TEST(Builders, TuneByStep) {
 TEST(Builders, TuningDoesNothingWithoutRemoteOrInChannelMode) {
     for (int variant = 0; variant < 2; ++variant) {
         ReceiverRig rig("535");
-        rig.status.frequency_digits = "09955000";
-        rig.status.last_dial_digits = "x";
-        (variant == 0 ? rig.status.remote : rig.status.channel_mode) = variant != 0;
+        rig.set_digits("09955000");
+        if (variant == 0) {
+            rig.state.set_remote(false);
+        } else {
+            rig.state.set_channel_mode(true);
+        }
         rig.commands.tune_by_step(Dir::Up, 10);
         rig.commands.tune_by_digit(Dir::Up, 1000);
         rig.commands.tune_by_dial(Dir::Up, 1);
@@ -143,15 +146,18 @@ TEST(Builders, CycleSetting) {
         ReceiverRig rig(c.model);
         rig.options.ecss = c.ecss;
         rig.options.ext_bw = c.ext_bw;
-        rig.status.mode = rig.status.agc = rig.status.attenuator = rig.status.bandwidth =
-            rig.status.noise_blanker = c.start;
-        rig.status.awaiting_answer = true;
+        rig.state.set_mode(Mode(c.start));
+        rig.state.set_agc(Agc(c.start));
+        rig.state.set_attenuator(Attenuator(c.start));
+        rig.state.set_bandwidth(Bandwidth(c.start));
+        rig.state.set_noise_blanker(NoiseBlanker(c.start));
+        rig.state.set_awaiting_answer(true);
         rig.smeter.start();
         rig.commands.cycle_setting(c.which);
         EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.model << " " << int(c.which);
         EXPECT_FALSE(rig.smeter.is_running());
         // On the 525 the noise blanker clears the wait for an answer first.
-        EXPECT_EQ(rig.status.awaiting_answer,
+        EXPECT_EQ(rig.state.now().awaiting_answer,
                   !(c.which == Setting::NoiseBlanker && QLatin1String(c.model) == "525"));
         ASSERT_TRUE(rig.drain());
         EXPECT_EQ(rig.smeter.is_running(), QLatin1String(c.model) == "535");
@@ -177,9 +183,9 @@ TEST(Builders, StepChannelWrapsAndSendsOnlyInChannelMode) {
     };
     for (const Case& c : cases) {
         ReceiverRig rig("535");
-        rig.status.channel_number = c.from;
-        rig.status.channel_text = QString::number(c.from);
-        rig.status.channel_mode = c.channel_mode;
+        rig.state.set_channel_number(c.from);
+        rig.display.set_channel_text(QString::number(c.from));
+        rig.state.set_channel_mode(c.channel_mode);
         rig.commands.set_channel_lookup([](int n) -> std::optional<ChannelLabels> {
             if (n == 199) {
                 return ChannelLabels{"Radio Habana", "RHC"};
@@ -189,7 +195,7 @@ TEST(Builders, StepChannelWrapsAndSendsOnlyInChannelMode) {
         rig.commands.step_channel(c.dir, c.count);
         EXPECT_EQ(rig.link.queued_commands(), c.sent) << c.from;
         EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Channel), c.shown) << c.from;
-        EXPECT_EQ(rig.status.channel_text, c.channel_text) << c.from;
+        EXPECT_EQ(rig.display.channel_text(), c.channel_text) << c.from;
         if (QLatin1String(c.shown) == "199") {
             EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::StationName), "Radio Habana");
         }
@@ -198,7 +204,7 @@ TEST(Builders, StepChannelWrapsAndSendsOnlyInChannelMode) {
 
 TEST(Builders, RecallDisplayedChannel) {
     ReceiverRig rig("525");
-    rig.status.channel_mode = true;
+    rig.state.set_channel_mode(true);
     rig.commands.recall_displayed_channel(); // "-.-": nothing to recall
     EXPECT_TRUE(rig.link.queued_commands().isEmpty());
     rig.display.set_text(ReceiverDisplay::Field::Channel, "7");
@@ -208,7 +214,7 @@ TEST(Builders, RecallDisplayedChannel) {
 
 TEST(Builders, RecallVfoAndRequestStatus) {
     ReceiverRig r525("525");
-    r525.status.frequency_digits = "00995500";
+    r525.set_digits("00995500");
     r525.commands.recall_vfo();
     r525.commands.request_status(); // the 525 reports by itself: nothing
     EXPECT_EQ(r525.link.queued_commands(), QStringList{"F00995500"});

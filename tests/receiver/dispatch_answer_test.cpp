@@ -61,9 +61,9 @@ TEST(DispatchAnswer, LinesToPanelTexts) {
     };
     for (const Case& c : cases) {
         ReceiverRig rig("535");
-        rig.status.awaiting_answer = true;
+        rig.state.set_awaiting_answer(true);
         EXPECT_EQ(rig.dispatcher.dispatch_answer(c.line), c.completes) << printable_line(c.line);
-        EXPECT_EQ(rig.status.awaiting_answer, !c.completes) << printable_line(c.line);
+        EXPECT_EQ(rig.state.now().awaiting_answer, !c.completes) << printable_line(c.line);
         EXPECT_EQ(rig.log.lines().contains("Received Answer OK"), c.completes);
         for (const Expect& e : c.shown) {
             EXPECT_EQ(rig.display.text(e.field), e.text) << printable_line(c.line);
@@ -71,26 +71,40 @@ TEST(DispatchAnswer, LinesToPanelTexts) {
     }
 }
 
-TEST(DispatchAnswer, ReportsUpdateRadioStatus) {
+TEST(DispatchAnswer, ReportsUpdateTheState) {
     ReceiverRig rig("535");
+    QSignalSpy changes(&rig.state, &ReceiverStateStore::changed);
+    const auto parts = [&changes] {
+        int all = 0;
+        for (const QList<QVariant>& change : changes) {
+            all |= change[1].toInt();
+        }
+        changes.clear();
+        return all;
+    };
     rig.dispatcher.dispatch_answer("I0240995500000");
-    EXPECT_EQ(rig.status.frequency_digits, "09955000");
-    EXPECT_EQ(rig.status.displayed_frequency, "9955.000");
-    EXPECT_EQ(rig.status.mode, 4);
-    EXPECT_EQ(rig.status.bandwidth, 2);
-    EXPECT_EQ(rig.status.attenuator, 0);
-    EXPECT_EQ(rig.status.agc, 0);
+    EXPECT_EQ(rig.state.now().frequency_hz, 9'955'000);
+    EXPECT_EQ(parts(), ReceiverState::Frequency | ReceiverState::Settings);
+    rig.dispatcher.dispatch_answer("I0240995500000");
+    EXPECT_EQ(parts(), 0) << "the same report again changes nothing";
+    EXPECT_EQ(rig.digits(), "09955000");
+    EXPECT_EQ(rig.display.reported_frequency(), "9955.000");
+    EXPECT_EQ(int(rig.state.now().mode), 4);
+    EXPECT_EQ(int(rig.state.now().bandwidth), 2);
+    EXPECT_EQ(int(rig.state.now().attenuator), 0);
+    EXPECT_EQ(int(rig.state.now().agc), 0);
 
     rig.dispatcher.dispatch_answer("C0051");
-    EXPECT_EQ(rig.status.channel_number, 5);
-    EXPECT_EQ(rig.status.channel_text, "005");
+    EXPECT_EQ(rig.state.now().channel_number, 5);
+    EXPECT_EQ(parts(), ReceiverState::Channel);
+    EXPECT_EQ(rig.display.channel_text(), "005");
 
     rig.dispatcher.dispatch_answer("D9");
-    EXPECT_EQ(rig.status.mode, 9); // the index still takes the value
+    EXPECT_EQ(rig.state.now().mode, Mode::Am); // a code outside the table is not kept
 
-    rig.status.noise_blanker = 1;
+    rig.state.set_noise_blanker(NoiseBlanker(1));
     rig.dispatcher.dispatch_answer("N2");
-    EXPECT_EQ(rig.status.noise_blanker, 1); // only the panel changes it
+    EXPECT_EQ(int(rig.state.now().noise_blanker), 1); // only the panel changes it
 }
 
 TEST(DispatchAnswer, SmeterReadings) {
@@ -119,9 +133,9 @@ TEST(DispatchAnswer, BandLabel) {
     rig.dispatcher.dispatch_answer("F00000500"); // "  5": converts
     EXPECT_EQ(rig.display.text(Field::Band), "Band ?");
 
-    rig.status.awaiting_answer = true;
+    rig.state.set_awaiting_answer(true);
     EXPECT_FALSE(rig.dispatcher.dispatch_answer("F00000000")); // three spaces: no number
-    EXPECT_TRUE(rig.status.awaiting_answer);
+    EXPECT_TRUE(rig.state.now().awaiting_answer);
 }
 
 TEST(DispatchAnswer, VersionPassbandAndChannelDumpLines) {

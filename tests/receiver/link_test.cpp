@@ -77,11 +77,11 @@ TEST(ReceiverLink, ClosedPortSendsNothingButDebugStillLogs) {
 
 TEST(ReceiverLink, ReceivedPiecesReachTheDispatcherAsLines) {
     ReceiverRig rig("525", true);
-    rig.status.awaiting_answer = true;
+    rig.state.set_awaiting_answer(true);
     rig.channel.feed("F0099");
-    EXPECT_TRUE(rig.status.awaiting_answer);
+    EXPECT_TRUE(rig.state.now().awaiting_answer);
     rig.channel.feed("5500\r\n");
-    EXPECT_FALSE(rig.status.awaiting_answer);
+    EXPECT_FALSE(rig.state.now().awaiting_answer);
     EXPECT_EQ(rig.display.text(ReceiverDisplay::Field::Frequency), "9955.000");
     rig.channel.feed("\r\r");
     EXPECT_EQ(rig.log.lines().count("Received Answer OK"), 3);

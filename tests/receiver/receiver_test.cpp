@@ -72,8 +72,8 @@ TEST(Receiver, TunesOnBothModels) {
     };
     for (const auto& c : cases) {
         ReceiverRig rig(c.model);
-        rig.status.remote = c.remote;
-        rig.status.channel_mode = true;
+        rig.state.set_remote(c.remote);
+        rig.state.set_channel_mode(true);
         rig.receiver.tune(c.tune);
         ASSERT_TRUE(rig.drain());
         QStringList sent = rig.channel.lines();
@@ -81,12 +81,11 @@ TEST(Receiver, TunesOnBothModels) {
         EXPECT_EQ(sent, c.sent) << c.name << " " << c.model;
         const bool tuned = !c.sent.isEmpty();
         EXPECT_EQ(rig.prompt.beeps, tuned ? 0 : 1) << c.name;
-        EXPECT_EQ(rig.status.channel_mode, !tuned) << c.name;
+        EXPECT_EQ(rig.state.now().channel_mode, !tuned) << c.name;
         if (tuned) {
-            EXPECT_EQ(rig.status.frequency_digits,
-                      c.sent.filter(QRegularExpression("^F")).first().mid(1, 8))
+            EXPECT_EQ(rig.digits(), c.sent.filter(QRegularExpression("^F")).first().mid(1, 8))
                 << c.name << ": the frequency is the current one at once";
-            EXPECT_TRUE(rig.status.remote || !c.tune.take_control);
+            EXPECT_TRUE(rig.state.now().remote || !c.tune.take_control);
         }
     }
 }
@@ -95,10 +94,10 @@ TEST(Receiver, TunesOnBothModels) {
 // receiver has now; the panel shows the station.
 TEST(Receiver, AStationsStoredTexts) {
     ReceiverRig rig("535");
-    rig.status.mode = 2;
-    rig.status.agc = 0;
-    rig.status.bandwidth = 1;
-    rig.status.attenuator = 1;
+    rig.state.set_mode(Mode(2));
+    rig.state.set_agc(Agc(0));
+    rig.state.set_bandwidth(Bandwidth(1));
+    rig.state.set_attenuator(Attenuator(1));
     EXPECT_TRUE(rig.receiver.tune_station({"9420.000", "SSB?", "", "WIDE", "x", "Voice", "VOG"}));
     EXPECT_FALSE(rig.receiver.tune_station({"30000.001", "AM", "FAST", "WIDE", "OFF", "", ""}));
     ASSERT_TRUE(rig.drain());

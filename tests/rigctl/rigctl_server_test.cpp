@@ -19,7 +19,7 @@ struct ServerRig : ReceiverRig {
     explicit ServerRig(const QString& model = "535")
         : ReceiverRig(model),
           sim(model == "535" ? SimulatedReceiver::Model::Nrd535 : SimulatedReceiver::Model::Nrd525),
-          server(PanelContext{status, options, link, display, commands, receiver, smeter, prompt,
+          server(PanelContext{state, options, link, display, commands, receiver, smeter, prompt,
                               log}) {
         channel.on_write = [this](const QByteArray& bytes) {
             const QString command = QString::fromLatin1(bytes).trimmed();
@@ -34,7 +34,7 @@ struct ServerRig : ReceiverRig {
         QString error;
         listening = server.listen(0, &error);
         EXPECT_TRUE(listening) << error.toStdString();
-        // The receiver's first status, as the opening sequence asks for it.
+        // The receiver's first state, as the opening sequence asks for it.
         sim.set_frequency_hz(14100000);
         sim.handle("D4");
         sim.handle("B0");
@@ -43,7 +43,7 @@ struct ServerRig : ReceiverRig {
         } else {
             receive("F" + sim.frequency_digits());
         }
-        wait_until([this] { return !status.frequency_digits.isEmpty(); }, 3000);
+        wait_until([this] { return state.now().frequency_hz.has_value(); }, 3000);
         drain();
         received.clear();
     }
@@ -157,10 +157,10 @@ TEST(RigctlServer, RefusalsAndErrorsAreAnswered) {
     for (const Case& k : cases) {
         EXPECT_EQ(c.ask(k.ask), k.answer) << k.ask.toStdString();
     }
-    rig.status.awaiting_answer = true;
+    rig.state.set_awaiting_answer(true);
     EXPECT_EQ(c.ask("F 7000000\n"), "RPRT -14\n") << "busy, as the panel's keys wait";
-    rig.status.awaiting_answer = false;
-    rig.status.remote = false; // LOCK
+    rig.state.set_awaiting_answer(false);
+    rig.state.set_remote(false); // LOCK
     EXPECT_EQ(c.ask("F 7000000\n"), "RPRT -9\n");
     EXPECT_EQ(c.ask("M AM 0\n"), "RPRT -9\n");
     EXPECT_EQ(c.ask("f\n"), "14100000\n") << "reading goes on while locked";

@@ -30,8 +30,8 @@ TEST(PreferredList, CopiedTwiceTunedEditedAndDeleted) {
               (QStringList{"D7", "G1", "B3", "A0", "F09850000", "D7", "I"}));
     EXPECT_EQ(f.station_list.remembered_name(), "kept"); // not the station list's memory
 
-    StationEditor edit(StationEditor::Kind::EditPreferred, f.lists, f.station_list, f.status,
-                       f.display, false, f.prompt, 1);
+    StationEditor edit(StationEditor::Kind::EditPreferred, f.lists, f.station_list, f.display,
+                       false, f.prompt, 1);
     ASSERT_TRUE(edit.load_selected());
     edit.fields.name = "Utility 2";
     ASSERT_TRUE(edit.save());
@@ -67,9 +67,9 @@ Logbook::Entry entry(int day, const char* time, const char* station, const char*
 TEST(Logbook, NewFromTheReceiverEditAndDelete) {
     StationFixture f;
     Logbook log(f.lists, f.prompt, f.clock);
-    f.status.displayed_frequency = "9420.000";
+    f.display.set_reported_frequency("9420.000");
     f.display.set_text(ReceiverDisplay::Field::StationName, "Voice of Greece");
-    const Logbook::Entry fresh = log.new_entry(f.status, f.display);
+    const Logbook::Entry fresh = log.new_entry(f.display);
     EXPECT_EQ(fresh.frequency, "9420.000");
     EXPECT_EQ(fresh.station, "Voice of Greece");
     EXPECT_EQ(fresh.date, QDate(2026, 12, 13));

@@ -15,8 +15,8 @@ namespace {
 TEST(StationDialog, SaveWithAnInvalidFrequencyKeepsTheDialogOpen) {
     for (const char* typed : {"35000", "7205.ab", "-5", ""}) {
         StationFixture f;
-        StationEditor editor(StationEditor::Kind::New, f.lists, f.station_list, f.status, f.display,
-                             false, f.prompt);
+        StationEditor editor(StationEditor::Kind::New, f.lists, f.station_list, f.display, false,
+                             f.prompt);
         StationDialog dialog(editor);
         dialog.show();
         auto* frequency = dialog.findChild<QLineEdit*>("edit_frequency");
@@ -49,8 +49,8 @@ TEST(StationDialog, WhatWasTypedStaysAndSaveSaysWhy) {
     };
     for (const auto& c : cases) {
         StationFixture f;
-        StationEditor editor(StationEditor::Kind::New, f.lists, f.station_list, f.status, f.display,
-                             false, f.prompt);
+        StationEditor editor(StationEditor::Kind::New, f.lists, f.station_list, f.display, false,
+                             f.prompt);
         StationDialog dialog(editor);
         dialog.show();
         EXPECT_EQ(dialog.findChild<QTimeEdit*>("time_begin")->accessibleName(), "Start time");

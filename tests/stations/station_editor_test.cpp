@@ -38,7 +38,7 @@ TEST(StationEditor, FrequencyCheck) {
 }
 
 StationEditor editor(StationFixture& f, StationEditor::Kind kind) {
-    return StationEditor(kind, f.lists, f.station_list, f.status, f.display, false, f.prompt);
+    return StationEditor(kind, f.lists, f.station_list, f.display, false, f.prompt);
 }
 
 TEST(StationEditor, RejectedFrequencyPerDialog) {
@@ -68,7 +68,7 @@ TEST(StationEditor, RejectedFrequencyPerDialog) {
 
 TEST(StationEditor, NewStationIsStoredUpperCasedAndRemembered) {
     StationFixture f;
-    f.status.displayed_frequency = "9420.000";
+    f.display.set_reported_frequency("9420.000");
     f.display.set_text(ReceiverDisplay::Field::Mode, "ECSU");
     f.display.set_text(ReceiverDisplay::Field::Bandwidth, "NARR");
     StationEditor add = editor(f, StationEditor::Kind::New);
@@ -164,8 +164,8 @@ TEST(StationEditor, ALockedDatabaseLosesNothing) {
         ASSERT_TRUE(db.open());
         QSqlQuery lock(db);
         ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
-        StationEditor add(StationEditor::Kind::New, f.lists, f.station_list, f.status, f.display,
-                          false, f.prompt);
+        StationEditor add(StationEditor::Kind::New, f.lists, f.station_list, f.display, false,
+                          f.prompt);
         add.fields.frequency = "9420";
         add.fields.name = "Voice of Greece";
         EXPECT_FALSE(add.save());

@@ -19,7 +19,7 @@ QString unique_prefix() {
 
 StationFixture::StationFixture(const QString& model)
     : ReceiverRig(model), files(make_files(dir)), database(files, unique_prefix()),
-      lists(database), context{status,   options, link,   display, commands,
+      lists(database), context{state,    options, link,   display, commands,
                                receiver, smeter,  prompt, log},
       tuner(receiver), station_list(lists, tuner, prompt) {
     database.open_databases_at_start();

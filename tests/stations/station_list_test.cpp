@@ -48,12 +48,12 @@ TEST(StationTuner, StoredSettingsToCommands) {
     for (const TuneCase& c : cases) {
         StationFixture f(c.model);
         f.options.ext_bw = c.ext_bw;
-        f.status.remote = c.remote;
-        f.status.channel_mode = true;
-        f.status.mode = 2;
-        f.status.agc = 1;
-        f.status.bandwidth = 3;
-        f.status.attenuator = 1;
+        f.state.set_remote(c.remote);
+        f.state.set_channel_mode(true);
+        f.state.set_mode(Mode(2));
+        f.state.set_agc(Agc(1));
+        f.state.set_bandwidth(Bandwidth(3));
+        f.state.set_attenuator(Attenuator(1));
         f.add(c.station);
         f.reopen();
         f.station_list.set_current_row(0);
@@ -61,11 +61,11 @@ TEST(StationTuner, StoredSettingsToCommands) {
         EXPECT_EQ(f.link.queued_commands(), c.sent) << c.model << " " << c.station.name;
         EXPECT_EQ(f.prompt.beeps, c.sent.isEmpty() ? 1 : 0) << c.model << " " << c.station.name;
         if (c.sent.isEmpty()) {
-            EXPECT_TRUE(f.status.channel_mode) << "the panel as it was";
+            EXPECT_TRUE(f.state.now().channel_mode) << "the panel as it was";
             continue;
         }
-        EXPECT_TRUE(f.status.remote);
-        EXPECT_FALSE(f.status.channel_mode);
+        EXPECT_TRUE(f.state.now().remote);
+        EXPECT_FALSE(f.state.now().channel_mode);
         EXPECT_EQ(f.display.text(ReceiverDisplay::Field::StationName), c.station.name);
         EXPECT_EQ(f.station_list.remembered_name(), c.station.name);
     }

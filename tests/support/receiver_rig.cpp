@@ -4,9 +4,9 @@
 
 ReceiverRig::ReceiverRig(const QString& model, bool debug)
     : log(clock, debug), link(channel, log), smeter(link, options),
-      dispatcher(status, display, log, options, bands),
-      commands(status, options, link, display, smeter, prompt),
-      receiver(status, options, link, display, commands, smeter, prompt) {
+      dispatcher(state, display, log, options, bands),
+      commands(state, options, link, display, smeter, prompt),
+      receiver(state, options, link, display, commands, smeter, prompt) {
     options.model = model;
     link.set_pacing_ms(1);
     QObject::connect(&link, &ReceiverLink::line_received, &dispatcher,
@@ -19,6 +19,19 @@ ReceiverRig::ReceiverRig(const QString& model, bool debug)
 
 bool ReceiverRig::drain(int timeout_ms) {
     return wait_until([this] { return link.is_idle(); }, timeout_ms);
+}
+
+void ReceiverRig::set_digits(const QString& digits) {
+    bool ok = false;
+    const qint64 units = digits.toLongLong(&ok);
+    state.set_frequency_hz(ok ? std::optional<qint64>(units * (options.is_535() ? 1 : 10))
+                              : std::nullopt);
+}
+
+QString ReceiverRig::digits() const {
+    const auto hz = state.now().frequency_hz;
+    return hz ? QString::number(*hz / (options.is_535() ? 1 : 10)).rightJustified(8, u'0')
+              : QString();
 }
 
 void ReceiverRig::receive(const QString& line) {

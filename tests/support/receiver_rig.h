@@ -5,11 +5,11 @@
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
-#include "receiver/radio_status.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
+#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "scripted_prompt.h"
@@ -23,10 +23,14 @@ struct ReceiverRig {
     bool drain(int timeout_ms = 5000);
     // Sends one received line (CR added) through the link to the dispatcher.
     void receive(const QString& line);
+    // The frequency as the receiver's digits in its units ("00995500" on the
+    // NRD-525 is 9955 kHz); digits that are no number: none known.
+    void set_digits(const QString& digits);
+    QString digits() const;
 
     FakeClock clock;
     ScriptedPrompt prompt;
-    RadioStatus status;
+    ReceiverStateStore state;
     ReceiverOptions options;
     BandTable bands;
     FakeSerialChannel channel;

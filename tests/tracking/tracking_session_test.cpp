@@ -15,7 +15,7 @@ using Field = ReceiverDisplay::Field;
 
 struct TrackingRig : ReceiverRig {
     TrackingRig()
-        : session(PanelContext{status, options, link, display, commands, receiver, smeter, prompt,
+        : session(PanelContext{state, options, link, display, commands, receiver, smeter, prompt,
                                log}) {
         session.set_port(0); // any free port
         display.set_text(Field::StationName, "BBC");
@@ -55,7 +55,7 @@ TEST(TrackingSession, TrackOnTunesTrackOffOnlyShows) {
     EXPECT_EQ(rig.session.labels().azimuth, "123.4");
     EXPECT_EQ(rig.session.labels().note, "AOS (12:00)");
     EXPECT_EQ(rig.sent(), (QStringList{"F14100000", "D2", "I"}));
-    EXPECT_EQ(rig.status.frequency_digits, "14100000") << "the state follows at once";
+    EXPECT_EQ(rig.digits(), "14100000") << "the state follows at once";
     EXPECT_EQ(rig.display.text(Field::StationCall), "") << "each tuning update empties them";
     EXPECT_EQ(
         rig.log.lines()
