@@ -43,37 +43,30 @@ bool ReceiverControls::setting_shown_pressed(Setting which) const {
     return (pressed_ & bit(which)) != 0;
 }
 
-void ReceiverControls::send_then_status(const QString& command) {
-    if (c_.commands.refused_while_locked()) {
-        return;
+template <class Value> void ReceiverControls::choose(Value value) {
+    if (!c_.commands.refused_while_locked()) {
+        c_.receiver.choose(value);
     }
-    c_.link.manda_comandi_radio(command);
-    c_.commands.request_status();
 }
 
 void ReceiverControls::mode_menu(int code) {
-    send_then_status(QStringLiteral("D%1").arg(code));
+    choose(Mode(code));
 }
 
 void ReceiverControls::agc_menu(int code) {
-    send_then_status(QStringLiteral("G%1").arg(code));
+    choose(Agc(code));
 }
 
 void ReceiverControls::attenuator_menu(int code) {
-    send_then_status(QStringLiteral("A%1").arg(code));
+    choose(Attenuator(code));
 }
 
 void ReceiverControls::bandwidth_menu(int code) {
-    send_then_status(QStringLiteral("B%1").arg(command_set::sendable_bandwidth(code, c_.options)));
+    choose(Bandwidth(code));
 }
 
 void ReceiverControls::noise_menu(int code) {
-    if (c_.commands.refused_while_locked()) {
-        return;
-    }
-    c_.link.manda_comandi_radio(QStringLiteral("N%1").arg(code));
-    c_.link.manda_comandi_radio(QStringLiteral("N"));
-    c_.state.set_noise_blanker(NoiseBlanker(code));
+    choose(NoiseBlanker(code));
 }
 
 // The picture and the mute each toggle from their own state: a channel
@@ -152,7 +145,7 @@ void ReceiverControls::radio_on() {
     if (c_.options.is_535()) {
         c_.smeter.resume_after_queue();
     }
-    c_.link.manda_comandi_radio(QStringLiteral("I"));
+    c_.receiver.request_status();
 }
 
 // The sliders: the press beeps while locked, and their moves send nothing.
@@ -163,8 +156,7 @@ void ReceiverControls::pbs_pressed(bool right_button) {
     c_.smeter.stop();
     if (right_button) {
         emit pbs_reset(0);
-        c_.link.manda_comandi_radio(command_set::passband_command(0));
-        c_.link.manda_comandi_radio(QStringLiteral("P"));
+        c_.receiver.reset_passband();
     }
 }
 
@@ -172,7 +164,7 @@ void ReceiverControls::pbs_changed(int hz) {
     if (!c_.state.now().remote) {
         return;
     }
-    c_.link.manda_comandi_radio(command_set::passband_command(std::clamp(hz, pbs_min, pbs_max)));
+    c_.receiver.shift_passband(std::clamp(hz, pbs_min, pbs_max));
 }
 
 void ReceiverControls::pbs_released() {
@@ -190,15 +182,14 @@ void ReceiverControls::bwc_changed(int value) {
     if (!c_.state.now().remote) {
         return;
     }
-    c_.link.manda_comandi_radio(
-        command_set::bandwidth_control_command(std::clamp(value, bwc_min, bwc_max)));
+    c_.receiver.control_bandwidth(std::clamp(value, bwc_min, bwc_max));
 }
 
 void ReceiverControls::bwc_released() {
     if (!c_.state.now().remote) {
         return;
     }
-    c_.link.manda_comandi_radio(QStringLiteral("W"));
+    c_.receiver.end_bandwidth_control();
     c_.smeter.resume_after_queue();
 }
 

@@ -72,7 +72,8 @@ signals:
 
 private:
     void take_control_back();
-    void send_then_status(const QString& command);
+    // A setting of a menu, unless LOCK gave the receiver away.
+    template <class Value> void choose(Value value);
 
     PanelContext c_;
     KeypadEntry& keypad_;

@@ -139,6 +139,54 @@ void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
     }
 }
 
+void Receiver::choose(Mode mode) {
+    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+    commands_.request_status();
+}
+
+void Receiver::choose(Agc agc) {
+    link_.manda_comandi_radio(QStringLiteral("G%1").arg(int(agc)));
+    commands_.request_status();
+}
+
+void Receiver::choose(Attenuator attenuator) {
+    link_.manda_comandi_radio(QStringLiteral("A%1").arg(int(attenuator)));
+    commands_.request_status();
+}
+
+void Receiver::choose(Bandwidth bandwidth) {
+    link_.manda_comandi_radio(
+        QStringLiteral("B%1").arg(command_set::sendable_bandwidth(int(bandwidth), options_)));
+    commands_.request_status();
+}
+
+void Receiver::choose(NoiseBlanker noise) {
+    link_.manda_comandi_radio(QStringLiteral("N%1").arg(int(noise)));
+    link_.manda_comandi_radio(QStringLiteral("N"));
+    store_.set_noise_blanker(noise);
+}
+
+void Receiver::shift_passband(int hz) {
+    link_.manda_comandi_radio(command_set::passband_command(hz));
+}
+
+void Receiver::reset_passband() {
+    link_.manda_comandi_radio(command_set::passband_command(0));
+    link_.manda_comandi_radio(QStringLiteral("P"));
+}
+
+void Receiver::control_bandwidth(int value) {
+    link_.manda_comandi_radio(command_set::bandwidth_control_command(value));
+}
+
+void Receiver::end_bandwidth_control() {
+    link_.manda_comandi_radio(QStringLiteral("W"));
+}
+
+void Receiver::request_status() {
+    commands_.request_status();
+}
+
 Receiver::Settings Receiver::settings_of(const QString& mode, const QString& agc,
                                          const QString& bandwidth,
                                          const QString& attenuator) const {

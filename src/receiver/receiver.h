@@ -95,6 +95,20 @@ public:
     void recall_channel(int channel);
     // The mode and, when given, the filter; then the status request.
     void set_mode(Mode mode, std::optional<Bandwidth> filter);
+    // One setting chosen on the panel, then the status request (the noise
+    // blanker: set, and asked back).
+    void choose(Mode mode);
+    void choose(Agc agc);
+    void choose(Attenuator attenuator);
+    void choose(Bandwidth bandwidth);
+    void choose(NoiseBlanker noise);
+    // The passband shift, -2000 to +2000 Hz; reset: to 0 and asked back.
+    void shift_passband(int hz);
+    void reset_passband();
+    // The bandwidth control, 500 to 5000, and its end.
+    void control_bandwidth(int value);
+    void end_bandwidth_control();
+    void request_status();
 
 signals:
     // parts: the ReceiverState::Part values the change touched.
