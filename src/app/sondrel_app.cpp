@@ -72,8 +72,8 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         std::make_unique<RadioCommands>(state_, options_, *link_, *display_, *smeter_, *prompt_);
     receiver_ = std::make_unique<Receiver>(state_, options_, *link_, *display_, *commands_,
                                            *smeter_, *prompt_);
-    session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *smeter_,
-                                                 *display_, options_, *prompt_);
+    session_ = std::make_unique<ReceiverSession>(*channel_, *link_, *log_, *commands_, *receiver_,
+                                                 *smeter_, *display_, options_, *prompt_);
     connect(link_.get(), &ReceiverLink::line_received, dispatcher_.get(),
             &AnswerDispatcher::dispatch_answer);
     connect(dispatcher_.get(), &AnswerDispatcher::frequency_reported, this, [this] {

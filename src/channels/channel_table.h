@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/channel_codes.h"
+#include "receiver/channel_codes.h"
 
 #include <QSqlDatabase>
 #include <QVector>

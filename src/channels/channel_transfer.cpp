@@ -5,6 +5,7 @@
 #include "panel/monitor_output.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/command_set.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -79,7 +80,7 @@ void ChannelTransfer::start() {
     if (c_.options.is_535()) {
         begin(Job::Dump);
         silence_.start();
-        c_.link.manda_comandi_radio(QStringLiteral("L001199"));
+        c_.receiver.dump_channels();
         return;
     }
     begin(Job::Read525);
@@ -100,10 +101,10 @@ void ChannelTransfer::delete_all() {
     }
     begin(Job::ReadBack);
     c_.smeter.stop();
-    c_.link.manda_comandi_radio(QStringLiteral("Z1"));
+    c_.receiver.clear_channels();
     c_.link.wait(timings_.clear_ms);
     c_.link.then([this] { silence_.start(); });
-    c_.link.manda_comandi_radio(QStringLiteral("L001199"));
+    c_.receiver.dump_channels();
 }
 
 void ChannelTransfer::on_line(const QString& fields) {
@@ -127,12 +128,12 @@ void ChannelTransfer::on_line(const QString& fields) {
 // the time to answer, the displays copied and the next one queued.
 void ChannelTransfer::read_525(int channel) {
     if (channel > 199) {
-        c_.link.manda_comandi_radio(QStringLiteral("C001"));
+        c_.receiver.recall_channel(1);
         c_.link.then([this] { end_read(); });
         return;
     }
     c_.link.then([this, channel] { emit progress(channel); });
-    c_.link.manda_comandi_radio(QStringLiteral("C%1").arg(channel, 3, 10, QLatin1Char('0')));
+    c_.receiver.recall_channel(channel);
     c_.link.wait(timings_.read_settle_ms);
     c_.link.then([this, channel] {
         if (job_ != Job::Read525) {
@@ -140,7 +141,7 @@ void ChannelTransfer::read_525(int channel) {
         }
         if (!copy_display(channel)) {
             const QString shown = c_.display.text(ReceiverDisplay::Field::Frequency);
-            c_.link.manda_comandi_radio(QStringLiteral("C001"));
+            c_.receiver.recall_channel(1);
             c_.link.then([this, channel, shown] {
                 end_read(QStringLiteral("Channel %1 could not be read").arg(channel),
                          QStringLiteral("The frequency display showed \"%1\". %2")
@@ -219,31 +220,16 @@ void ChannelTransfer::silence_monitor() {
 }
 
 void ChannelTransfer::take_control() {
-    if (!c_.state.now().remote) {
-        c_.link.manda_comandi_radio(QStringLiteral("H1"));
-        c_.state.set_remote(true);
-    }
-}
-
-void ChannelTransfer::queue_store(const channel_codes::StoreCommand& command) {
-    if (!command.recall.isEmpty()) {
-        c_.link.manda_comandi_radio(command.recall);
-        c_.link.wait(timings_.recall_ms);
-    }
-    for (const QString& line : command.store) {
-        c_.link.manda_comandi_radio(line);
-    }
+    c_.receiver.take_control(Receiver::Reports::AsTheyAre);
 }
 
 bool ChannelTransfer::store_one(const channel_codes::Channel& channel) {
-    const auto command = channel_codes::store_command(channel, c_.options);
-    if (!command) {
+    if (!channel_codes::store_command(channel, c_.options)) {
         c_.prompt.beep();
         return false;
     }
     take_control();
-    queue_store(*command);
-    return true;
+    return c_.receiver.store_channel(channel, timings_.recall_ms);
 }
 
 // The whole sequence is queued at once; its progress and its end are work
@@ -260,7 +246,7 @@ void ChannelTransfer::write_all() {
     }
     take_control();
     if (nrd535) {
-        c_.link.manda_comandi_radio(QStringLiteral("Z1"));
+        c_.receiver.clear_channels();
     }
     c_.link.wait(timings_.clear_ms);
     QStringList refused;
@@ -269,15 +255,14 @@ void ChannelTransfer::write_all() {
             written_ = n - 1;
             emit progress(n);
         });
-        if (const auto command = channel_codes::store_command(c, c_.options)) {
-            queue_store(*command);
+        if (c_.receiver.store_channel(c, timings_.recall_ms)) {
             c_.link.wait(nrd535 ? timings_.store_535_ms : timings_.store_525_ms);
         } else if (!c.empty) {
             refused.append(QString::number(c.number));
         }
     }
     if (!nrd535) {
-        c_.link.manda_comandi_radio(QStringLiteral("C001"));
+        c_.receiver.recall_channel(1);
     }
     c_.link.then([this, refused] {
         if (refused.isEmpty()) {

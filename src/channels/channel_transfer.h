@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channels/channel_codes.h"
 #include "panel/panel_context.h"
+#include "receiver/channel_codes.h"
 
 #include <QObject>
 #include <QTimer>
@@ -84,7 +84,6 @@ private:
     bool copy_display(int channel);
     void end_read(const QString& instruction = {}, const QString& content = {});
     void end(const QString& instruction, const QString& content, bool error = false);
-    void queue_store(const channel_codes::StoreCommand& command);
     void take_control();
     void silence_monitor();
     void on_lost();

@@ -168,7 +168,7 @@ void KeypadEntry::channel_key(int key) {
                 c_.display.set_text(Field::StationCall, labels->call);
             }
         }
-        c_.link.manda_comandi_radio(QStringLiteral("C") + digits + QStringLiteral("\r"));
+        c_.receiver.recall_channel(number, Receiver::LineEnd::TwoCr);
         c_.state.set_channel_number(number);
         c_.display.set_channel_text(QString::number(number));
         c_.commands.request_status();

@@ -3,6 +3,7 @@
 #include "common/prompt.h"
 #include "receiver/command_set.h"
 #include "receiver/radio_commands.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
@@ -12,11 +13,11 @@
 #include <QDir>
 
 ReceiverSession::ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
-                                 RadioCommands& commands, SmeterPoller& smeter,
+                                 RadioCommands& commands, Receiver& receiver, SmeterPoller& smeter,
                                  ReceiverDisplay& display, const ReceiverOptions& options,
                                  Prompt& prompt, QObject* parent)
     : QObject(parent), channel_(channel), link_(link), log_(log), commands_(commands),
-      smeter_(smeter), display_(display), options_(options), prompt_(prompt) {
+      receiver_(receiver), smeter_(smeter), display_(display), options_(options), prompt_(prompt) {
     connect(&channel_, &SerialChannel::opened, this, &ReceiverSession::on_opened);
     connect(&channel_, &SerialChannel::lost, this, &ReceiverSession::on_lost);
     reopen_timer_.setInterval(reopen_interval_ms);
@@ -98,9 +99,7 @@ void ReceiverSession::on_opened() {
     }
     link_.set_online(true);
     log_.info(QStringLiteral("INFO > Serial port Open"));
-    for (const QString& command : command_set::opening_sequence(options_)) {
-        link_.manda_comandi_radio(command);
-    }
+    receiver_.send_opening_sequence();
     if (options_.is_535()) {
         commands_.request_status();
         display_.set_text(ReceiverDisplay::Field::Noise, QStringLiteral("OFF"));
@@ -123,9 +122,7 @@ void ReceiverSession::close(std::function<void()> done) {
     // way to the commands that hand the receiver back.
     smeter_.stop();
     link_.clear();
-    for (const QString& command : command_set::closing_sequence()) {
-        link_.manda_comandi_radio(command);
-    }
+    receiver_.send_closing_sequence();
     link_.wait(close_wait_ms);
     link_.then([this, done = std::move(done)] {
         channel_.close();

@@ -8,6 +8,7 @@
 
 class Prompt;
 class RadioCommands;
+class Receiver;
 class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
@@ -29,8 +30,9 @@ public:
     static constexpr int reopen_interval_ms = 2000;
 
     ReceiverSession(SerialChannel& channel, ReceiverLink& link, TrafficLog& log,
-                    RadioCommands& commands, SmeterPoller& smeter, ReceiverDisplay& display,
-                    const ReceiverOptions& options, Prompt& prompt, QObject* parent = nullptr);
+                    RadioCommands& commands, Receiver& receiver, SmeterPoller& smeter,
+                    ReceiverDisplay& display, const ReceiverOptions& options, Prompt& prompt,
+                    QObject* parent = nullptr);
 
     // Opens the port after a short pause; a port that cannot be opened gets
     // one beep and the program goes on without the receiver.
@@ -59,6 +61,7 @@ private:
     ReceiverLink& link_;
     TrafficLog& log_;
     RadioCommands& commands_;
+    Receiver& receiver_;
     SmeterPoller& smeter_;
     ReceiverDisplay& display_;
     const ReceiverOptions& options_;

@@ -91,10 +91,12 @@ bool Receiver::tune(const Tune& t) {
     return frequency.has_value();
 }
 
-bool Receiver::take_control() {
+bool Receiver::take_control(Reports reports) {
     const bool taken = !state().remote;
     if (taken) {
-        link_.manda_comandi_radio(QStringLiteral("I0"));
+        if (reports == Reports::On) {
+            link_.manda_comandi_radio(QStringLiteral("I0"));
+        }
         link_.manda_comandi_radio(QStringLiteral("H1"));
     }
     store_.set_remote(true);
@@ -121,8 +123,32 @@ void Receiver::relay(Relay state) {
                                                         : QStringLiteral("O0"));
 }
 
-void Receiver::recall_channel(int channel) {
-    link_.manda_comandi_radio(QStringLiteral("C") + command_set::channel_digits(channel));
+void Receiver::recall_channel(int channel, LineEnd end) {
+    link_.manda_comandi_radio(QStringLiteral("C") + command_set::channel_digits(channel) +
+                              (end == LineEnd::TwoCr ? QStringLiteral("\r") : QString()));
+}
+
+void Receiver::dump_channels() {
+    link_.manda_comandi_radio(QStringLiteral("L001199"));
+}
+
+void Receiver::clear_channels() {
+    link_.manda_comandi_radio(QStringLiteral("Z1"));
+}
+
+bool Receiver::store_channel(const channel_codes::Channel& channel, int recall_ms) {
+    const auto command = channel_codes::store_command(channel, options_);
+    if (!command) {
+        return false;
+    }
+    if (!command->recall.isEmpty()) {
+        link_.manda_comandi_radio(command->recall);
+        link_.wait(recall_ms);
+    }
+    for (const QString& line : command->store) {
+        link_.manda_comandi_radio(line);
+    }
+    return true;
 }
 
 void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
@@ -181,6 +207,18 @@ void Receiver::control_bandwidth(int value) {
 
 void Receiver::end_bandwidth_control() {
     link_.manda_comandi_radio(QStringLiteral("W"));
+}
+
+void Receiver::send_opening_sequence() {
+    for (const QString& command : command_set::opening_sequence(options_)) {
+        link_.manda_comandi_radio(command);
+    }
+}
+
+void Receiver::send_closing_sequence() {
+    for (const QString& command : command_set::closing_sequence()) {
+        link_.manda_comandi_radio(command);
+    }
 }
 
 void Receiver::request_status() {

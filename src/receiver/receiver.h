@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receiver/channel_codes.h"
 #include "receiver/receiver_settings.h"
 #include "receiver/receiver_state.h"
 
@@ -82,8 +83,10 @@ public:
     bool tunable(qint64 hz) const;
 
     // Control: "H1" after "I0" (the NRD-535's reports on again) when LOCK
-    // gave the receiver to its own panel; true when that was sent.
-    bool take_control();
+    // gave the receiver to its own panel; true when that was sent. A channel
+    // transfer takes it without turning the reports on.
+    enum class Reports { On, AsTheyAre };
+    bool take_control(Reports reports = Reports::On);
     // LOCK: the receiver to its own panel, its reports off.
     void release_control();
     // The NRD-535's power, through its remote control line.
@@ -91,8 +94,18 @@ public:
     // The relay's contacts: closed, following the squelch, or open.
     enum class Relay { On, Squelch, Off };
     void relay(Relay state);
-    // A memory channel, 1 to 199 (0 on the panel's own wrap).
-    void recall_channel(int channel);
+    // A memory channel, 1 to 199 (0 on the panel's own wrap); the keypad's
+    // kHz key sends its line with a CR of its own.
+    enum class LineEnd { Cr, TwoCr };
+    void recall_channel(int channel, LineEnd end = LineEnd::Cr);
+    // The memory: all 199 channels sent back as "L" lines; all cleared (the
+    // NRD-535 only).
+    void dump_channels();
+    void clear_channels();
+    // One channel stored: on the NRD-525 recalled, and after recall_ms its
+    // settings, frequency and "E1"; on the NRD-535 one "K" line. false, and
+    // nothing sent, when the channel cannot be stored (see channel_codes).
+    bool store_channel(const channel_codes::Channel& channel, int recall_ms);
     // The mode and, when given, the filter; then the status request.
     void set_mode(Mode mode, std::optional<Bandwidth> filter);
     // One setting chosen on the panel, then the status request (the noise
@@ -109,6 +122,10 @@ public:
     void control_bandwidth(int value);
     void end_bandwidth_control();
     void request_status();
+    // When the port opens (the status request left to the caller) and
+    // before it closes: the receiver taken and set up, and handed back.
+    void send_opening_sequence();
+    void send_closing_sequence();
 
 signals:
     // parts: the ReceiverState::Part values the change touched.

@@ -4,12 +4,10 @@
 #include "receiver/receiver_options.h"
 #include "tracking/tracking_data.h"
 
-#include <QRegularExpression>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QRegularExpression mode(QStringLiteral("^(D[1-5])?$"));
     ReceiverOptions options;
     options.model = size % 2 ? QStringLiteral("535") : QStringLiteral("525");
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -17,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tracking_data::labels_of(d);
     bool out_of_range = false;
     const auto tune = tracking_data::tune_for(d, options, &out_of_range);
-    if (tune && (out_of_range || !command_set::tunable_units(tune->units, options) ||
-                 !mode.match(tune->mode_command).hasMatch())) {
+    const qint64 unit = command_set::hz_per_unit(options);
+    if (tune && (out_of_range || tune->hz % unit != 0 ||
+                 !command_set::tunable_units(tune->hz / unit, options) ||
+                 (tune->mode && (*tune->mode < Mode::Cw || *tune->mode > Mode::Fm)))) {
         std::abort();
     }
     return 0;

@@ -14,7 +14,8 @@ struct SessionRig : ReceiverRig {
         channel.close(); // the session opens it
         closes_before = channel.closes;
     }
-    ReceiverSession session{channel, link, log, commands, smeter, display, options, prompt};
+    ReceiverSession session{channel, link,    log,     commands, receiver,
+                            smeter,  display, options, prompt};
     int closes_before = 0;
 };
 

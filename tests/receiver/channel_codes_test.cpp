@@ -1,4 +1,4 @@
-#include "channels/channel_codes.h"
+#include "receiver/channel_codes.h"
 #include "receiver/receiver_options.h"
 
 #include <cmath>
