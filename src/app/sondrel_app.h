@@ -2,10 +2,10 @@
 
 #include "common/clock.h"
 #include "common/program_folder.h"
+#include "panel/qt_serial_channel.h"
 #include "receiver/band_table.h"
 #include "receiver/receiver_options.h"
 #include "receiver/receiver_state.h"
-#include "receiver/serial_channel.h"
 #include "settings/settings_store.h"
 
 #include <QObject>

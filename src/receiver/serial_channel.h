@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-class QSerialPort;
-
 struct SerialPortConfig {
     QString device; // a device path, or a system port name ("COM1")
     int baud = 1200;
@@ -37,20 +35,3 @@ signals:
 // What a user who may not open the port is told: the group that may, and
 // the command that puts the user in it (group "dialout" when unknown).
 QString serial_permission_message(const QString& device, const QString& group, const QString& user);
-
-class QtSerialChannel final : public SerialChannel {
-    Q_OBJECT
-public:
-    explicit QtSerialChannel(QObject* parent = nullptr);
-
-    bool open(const SerialPortConfig& config, QString* error) override;
-    bool is_open() const override;
-    void write(const QByteArray& bytes) override;
-    void close() override;
-
-private:
-    void on_error();
-
-    QSerialPort* port_;
-    bool losing_ = false;
-};

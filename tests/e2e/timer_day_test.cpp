@@ -3,6 +3,7 @@
 // channel, and the decoder a fake server on loopback.
 #include "decoder/decoder_link.h"
 #include "nrdsim/pty_host.h"
+#include "panel/qt_serial_channel.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/band_table.h"
 #include "receiver/radio_commands.h"
@@ -11,7 +12,6 @@
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
 #include "receiver/receiver_state.h"
-#include "receiver/serial_channel.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "stations/database_files.h"
