@@ -43,31 +43,28 @@ bool Receiver::tune(const Tune& t) {
     if (t.pause_smeter) {
         smeter_.stop();
     }
-    const qint64 unit = command_set::hz_per_unit(options_);
-    const auto frequency =
-        t.hz % unit == 0 ? command_set::tune_command(t.hz / unit, options_) : std::nullopt;
-    if (frequency) {
+    const bool can = tunable(t.hz);
+    if (can) {
         if (t.take_control && !state().remote) {
             link_.manda_comandi_radio(QStringLiteral("H1"));
         }
-        const auto send = [this](char letter, int code) {
-            link_.manda_comandi_radio(QLatin1Char(letter) + QString::number(code));
-        };
         if (t.before.mode) {
-            send('D', int(*t.before.mode));
+            send_setting(*t.before.mode);
         }
         if (t.before.agc) {
-            send('G', int(*t.before.agc));
+            send_setting(*t.before.agc);
         }
         if (t.before.bandwidth) {
-            send('B', command_set::sendable_bandwidth(int(*t.before.bandwidth), options_));
+            send_setting(*t.before.bandwidth);
         }
         if (t.before.attenuator) {
-            send('A', int(*t.before.attenuator));
+            send_setting(*t.before.attenuator);
         }
-        link_.manda_comandi_radio(*frequency + (t.second_cr ? QStringLiteral("\r") : QString()));
+        link_.manda_comandi_radio(
+            command_set::frequency_command(t.hz / command_set::hz_per_unit(options_)) +
+            (t.second_cr ? QStringLiteral("\r") : QString()));
         if (t.mode_after) {
-            send('D', int(*t.mode_after));
+            send_setting(*t.mode_after);
         }
         store_.set_frequency_hz(t.hz);
         commands_.request_status();
@@ -88,7 +85,25 @@ bool Receiver::tune(const Tune& t) {
     if (t.pause_smeter && options_.is_535()) {
         smeter_.resume_after_queue();
     }
-    return frequency.has_value();
+    return can;
+}
+
+void Receiver::send_setting(Mode mode) {
+    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+}
+
+void Receiver::send_setting(Agc agc) {
+    link_.manda_comandi_radio(QStringLiteral("G%1").arg(int(agc)));
+}
+
+void Receiver::send_setting(Attenuator attenuator) {
+    link_.manda_comandi_radio(QStringLiteral("A%1").arg(int(attenuator)));
+}
+
+// "EXT" goes as "AUX" without the extended-bandwidth option.
+void Receiver::send_setting(Bandwidth bandwidth) {
+    link_.manda_comandi_radio(
+        QStringLiteral("B%1").arg(command_set::sendable_bandwidth(int(bandwidth), options_)));
 }
 
 bool Receiver::take_control(Reports reports) {
@@ -154,10 +169,10 @@ bool Receiver::store_channel(const channel_codes::Channel& channel, int recall_m
 void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
     smeter_.stop();
     store_.set_mode(mode);
-    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+    send_setting(mode);
     if (filter) {
         store_.set_bandwidth(*filter);
-        link_.manda_comandi_radio(QStringLiteral("B%1").arg(int(*filter)));
+        send_setting(*filter);
     }
     commands_.request_status();
     if (options_.is_535()) {
@@ -166,23 +181,22 @@ void Receiver::set_mode(Mode mode, std::optional<Bandwidth> filter) {
 }
 
 void Receiver::choose(Mode mode) {
-    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+    send_setting(mode);
     commands_.request_status();
 }
 
 void Receiver::choose(Agc agc) {
-    link_.manda_comandi_radio(QStringLiteral("G%1").arg(int(agc)));
+    send_setting(agc);
     commands_.request_status();
 }
 
 void Receiver::choose(Attenuator attenuator) {
-    link_.manda_comandi_radio(QStringLiteral("A%1").arg(int(attenuator)));
+    send_setting(attenuator);
     commands_.request_status();
 }
 
 void Receiver::choose(Bandwidth bandwidth) {
-    link_.manda_comandi_radio(
-        QStringLiteral("B%1").arg(command_set::sendable_bandwidth(int(bandwidth), options_)));
+    send_setting(bandwidth);
     commands_.request_status();
 }
 

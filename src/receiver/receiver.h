@@ -132,6 +132,12 @@ signals:
     void changed(const ReceiverState& state, int parts);
 
 private:
+    // A setting's command: its letter and the digit.
+    void send_setting(Mode mode);
+    void send_setting(Agc agc);
+    void send_setting(Attenuator attenuator);
+    void send_setting(Bandwidth bandwidth);
+
     ReceiverStateStore& store_;
     const ReceiverOptions& options_;
     ReceiverLink& link_;

@@ -3,6 +3,7 @@
 #include "channels/channel_table.h"
 #include "channels/channel_transfer.h"
 #include "channels/ui/channels_page.h"
+#include "import_fixture.h"
 #include "panel/keypad_entry.h"
 #include "panel/monitor_output.h"
 #include "stations/ui/list_grid.h"
@@ -56,24 +57,10 @@ struct PageRig : StationFixture {
 // was imported is said.
 TEST(ChannelsPage, ImportAsksBeforeItReplacesTheTable) {
     PageRig rig;
-    QVector<channel_codes::Channel> table = channel_table::load(rig.database.station());
-    for (int i = 0; i < 6; ++i) {
-        table[i].empty = false;
-        table[i].khz = 6000 + i;
-        table[i].station = QString("Named %1").arg(i + 1);
-    }
-    QString error;
-    ASSERT_TRUE(channel_table::write(rig.database.station(), table, &error)) << error;
-    const QStringList header{"ID",      "Frequency", "Station", "Call",  "Type", "Country",
-                             "Remarks", "Mode",      "BWidth",  "Atten", "AGC"};
-    const QString blank = rig.dir.filePath("blank.xls");
-    ASSERT_TRUE(write_xls(blank, {{"channels", {header, {"1", "", "no frequency"}}}}, &error));
-    TextSheet full{"channels", {header}};
-    for (int i = 1; i <= 199; ++i) {
-        full.rows.append({QString::number(i), QString::number(5000 + i)});
-    }
-    const QString many = rig.dir.filePath("many.xls");
-    ASSERT_TRUE(write_xls(many, {full}, &error));
+    const ImportFixture fixture = make_import_fixture(rig.database.station(), QDir(rig.dir.path()));
+    ASSERT_TRUE(fixture.error.isEmpty()) << fixture.error.toStdString();
+    const QString& blank = fixture.blank;
+    const QString& many = fixture.many;
     auto* import = rig.page.findChild<QPushButton*>("btn_excel_import");
     ASSERT_NE(import, nullptr);
 

@@ -1,5 +1,6 @@
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
+#include "../channels/import_fixture.h"
 #include "app/sondrel_app.h"
 #include "audio/qt_audio_engine.h"
 #include "channels/channel_table.h"
@@ -776,24 +777,10 @@ TEST(ChannelsPage, ImportThroughTheWindowAsksBeforeReplacingNamedChannels) {
     b.start(false);
     ASSERT_TRUE(b.wait_received(1));
     QSqlDatabase db = b.app->lists().database().station();
-    QVector<channel_codes::Channel> table = channel_table::load(db);
-    for (int i = 0; i < 6; ++i) {
-        table[i].empty = false;
-        table[i].khz = 6000 + i;
-        table[i].station = QString("Named %1").arg(i + 1);
-    }
-    QString error;
-    ASSERT_TRUE(channel_table::write(db, table, &error)) << error.toStdString();
-    const QStringList header{"ID",      "Frequency", "Station", "Call",  "Type", "Country",
-                             "Remarks", "Mode",      "BWidth",  "Atten", "AGC"};
-    const QString blank = b.dir.filePath("blank.xls");
-    ASSERT_TRUE(write_xls(blank, {{"channels", {header, {"1", "", "no frequency"}}}}, &error));
-    TextSheet full{"channels", {header}};
-    for (int i = 1; i <= 199; ++i) {
-        full.rows.append({QString::number(i), QString::number(5000 + i)});
-    }
-    const QString many = b.dir.filePath("many.xls");
-    ASSERT_TRUE(write_xls(many, {full}, &error));
+    const ImportFixture fixture = make_import_fixture(db, QDir(b.dir.path()));
+    ASSERT_TRUE(fixture.error.isEmpty()) << fixture.error.toStdString();
+    const QString& blank = fixture.blank;
+    const QString& many = fixture.many;
     TForm1& w = b.app->window();
     w.show_page(2);
     auto* import = w.findChild<QPushButton*>("btn_excel_import");
