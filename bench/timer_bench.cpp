@@ -99,9 +99,7 @@ int main(int argc, char** argv) {
         q.addBindValue(QStringLiteral("%1:10").arg(e + 1, 2, 10, QLatin1Char('0')));
         q.exec();
     }
-    TimerScheduler scheduler(
-        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log}, lists,
-        clock, {});
+    TimerScheduler scheduler(receiver, log, lists, clock, {});
     scheduler.run();
     run_events_for(2500);
 

@@ -105,20 +105,21 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
     exchange_ = std::make_unique<StationExchange>(*lists_, *prompt_, options_.converter);
     maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
-    transfer_ =
-        std::make_unique<ChannelTransfer>(panel_->context, *dispatcher_, panel_->monitor, *lists_);
-    recall_ = std::make_unique<ChannelRecall>(ChannelRecall{panel_->context, panel_->keypad});
+    transfer_ = std::make_unique<ChannelTransfer>(*receiver_, *prompt_, *dispatcher_,
+                                                  panel_->monitor, *lists_);
+    recall_ = std::make_unique<ChannelRecall>(ChannelRecall{*receiver_, panel_->keypad});
     audio_engine_ = std::make_unique<QtAudioEngine>();
     audio_ = std::make_unique<AudioControl>(*audio_engine_, *prompt_, clock_,
                                             folder_.file(QStringLiteral("AudioRec")));
     audio_setup_ = std::make_unique<AudioSetup>(*audio_engine_, settings_, *prompt_);
     audio_setup_->apply();
     secrets_ = std::make_unique<KeychainStore>();
-    cluster_ = std::make_unique<ClusterSession>(panel_->context, *lists_, settings_, *secrets_);
-    tracking_ = std::make_unique<TrackingSession>(panel_->context);
+    cluster_ = std::make_unique<ClusterSession>(*receiver_, *prompt_, *log_, *lists_, settings_,
+                                                *secrets_);
+    tracking_ = std::make_unique<TrackingSession>(*receiver_, *log_);
     tracking_->set_port(settings_.settings().tracking_port_number());
     tracking_->set_program(settings_.settings().tracking_program);
-    rigctl_ = std::make_unique<RigctlServer>(panel_->context);
+    rigctl_ = std::make_unique<RigctlServer>(*receiver_, *log_);
     // Every S-meter report, with what the panel shows, into signal.db.
     signal_history_ = std::make_unique<SignalHistory>(
         folder_.file(QStringLiteral("signal.db")), clock_, settings_.settings().signal_keep_days);
@@ -135,7 +136,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
                 {clock_.now_utc().toMSecsSinceEpoch(), raw, *khz, mode, station});
         }
     });
-    scan_ = std::make_unique<ListeningScan>(panel_->context, *lists_, *tuner_, clock_);
+    scan_ = std::make_unique<ListeningScan>(*receiver_, *log_, *lists_, *tuner_, clock_);
     scan_->set_timings(
         {settings_.settings().signal_settle_ms, settings_.settings().signal_dwell_ms});
     scan_->set_history(signal_history_.get());
@@ -150,7 +151,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     decoder_->set_server(settings_.settings().ip_addr,
                          quint16(settings_.settings().decoder_port()));
     scheduler_ = std::make_unique<TimerScheduler>(
-        panel_->context, *lists_, clock_,
+        *receiver_, *log_, *lists_, clock_,
         TimerScheduler::Actions{[this] { audio_->stop(); }, [this] { audio_->record(); },
                                 [this](const QString& file) { decoder_->start(file); },
                                 [this] { decoder_->stop(); }});

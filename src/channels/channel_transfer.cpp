@@ -9,8 +9,6 @@
 #include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
-#include "receiver/receiver_state.h"
-#include "receiver/smeter.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
 
@@ -22,9 +20,10 @@ QString arrived_text(std::size_t count) {
 }
 } // namespace
 
-ChannelTransfer::ChannelTransfer(PanelContext context, AnswerDispatcher& dispatcher,
+ChannelTransfer::ChannelTransfer(Receiver& receiver, Prompt& prompt, AnswerDispatcher& dispatcher,
                                  MonitorOutput& monitor, StationLists& lists, QObject* parent)
-    : QObject(parent), c_(context), dispatcher_(dispatcher), monitor_(monitor), lists_(lists) {
+    : QObject(parent), receiver_(receiver), prompt_(prompt), dispatcher_(dispatcher),
+      monitor_(monitor), lists_(lists) {
     silence_.setSingleShot(true);
     silence_.setInterval(timings_.silence_ms);
     connect(&silence_, &QTimer::timeout, this, [this] {
@@ -32,11 +31,15 @@ ChannelTransfer::ChannelTransfer(PanelContext context, AnswerDispatcher& dispatc
                  arrived_text(arrived_.size()));
     });
     connect(&dispatcher_, &AnswerDispatcher::channel_dump_line, this, &ChannelTransfer::on_line);
-    connect(&c_.link, &ReceiverLink::online_changed, this, [this](bool online) {
+    connect(&receiver_.link(), &ReceiverLink::online_changed, this, [this](bool online) {
         if (!online) {
             on_lost();
         }
     });
+}
+
+const ReceiverOptions& ChannelTransfer::options() const {
+    return receiver_.options();
 }
 
 void ChannelTransfer::set_timings(const Timings& timings) {
@@ -46,8 +49,8 @@ void ChannelTransfer::set_timings(const Timings& timings) {
 
 bool ChannelTransfer::refuse_while_running() {
     if (running()) {
-        c_.prompt.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
-                               QStringLiteral("Wait until it has ended.")));
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("A channel transfer is running"),
+                             QStringLiteral("Wait until it has ended.")));
     }
     return running();
 }
@@ -59,7 +62,7 @@ bool ChannelTransfer::may_begin(const QString& question, const QString& content)
     }
     TaskDialog ask = yes_no_warning(question, content);
     ask.icon = PromptIcon::Question;
-    return c_.prompt.task(ask) == 0;
+    return prompt_.task(ask) == 0;
 }
 
 // The channel-number answers leave the table's row alone during a transfer;
@@ -77,10 +80,10 @@ void ChannelTransfer::start() {
     if (!may_begin(QStringLiteral("Download channels list from radio?"), kPatience)) {
         return;
     }
-    if (c_.options.is_535()) {
+    if (receiver_.options().is_535()) {
         begin(Job::Dump);
         silence_.start();
-        c_.receiver.dump_channels();
+        receiver_.dump_channels();
         return;
     }
     begin(Job::Read525);
@@ -89,10 +92,10 @@ void ChannelTransfer::start() {
 }
 
 void ChannelTransfer::delete_all() {
-    if (!c_.options.is_535()) {
-        c_.prompt.task(message(PromptIcon::Warning,
-                               QStringLiteral("Function not available on JRC-525 !"),
-                               QStringLiteral("Sorry....")));
+    if (!receiver_.options().is_535()) {
+        prompt_.task(message(PromptIcon::Warning,
+                             QStringLiteral("Function not available on JRC-525 !"),
+                             QStringLiteral("Sorry....")));
         return;
     }
     if (!may_begin(QStringLiteral("Delete all memory channel ?"),
@@ -100,11 +103,11 @@ void ChannelTransfer::delete_all() {
         return;
     }
     begin(Job::ReadBack);
-    c_.smeter.stop();
-    c_.receiver.clear_channels();
-    c_.link.wait(timings_.clear_ms);
-    c_.link.then([this] { silence_.start(); });
-    c_.receiver.dump_channels();
+    receiver_.pause_smeter();
+    receiver_.clear_channels();
+    receiver_.wait(timings_.clear_ms);
+    receiver_.then([this] { silence_.start(); });
+    receiver_.dump_channels();
 }
 
 void ChannelTransfer::on_line(const QString& fields) {
@@ -114,7 +117,7 @@ void ChannelTransfer::on_line(const QString& fields) {
     silence_.start();
     const auto channel = channel_codes::parse_dump_fields(fields);
     if (!channel) {
-        c_.prompt.beep(); // a garbled line: the dump goes on
+        prompt_.beep(); // a garbled line: the dump goes on
         return;
     }
     arrived_[channel->number] = *channel;
@@ -128,28 +131,28 @@ void ChannelTransfer::on_line(const QString& fields) {
 // the time to answer, the displays copied and the next one queued.
 void ChannelTransfer::read_525(int channel) {
     if (channel > 199) {
-        c_.receiver.recall_channel(1);
-        c_.link.then([this] { end_read(); });
+        receiver_.recall_channel(1);
+        receiver_.then([this] { end_read(); });
         return;
     }
-    c_.link.then([this, channel] { emit progress(channel); });
-    c_.receiver.recall_channel(channel);
-    c_.link.wait(timings_.read_settle_ms);
-    c_.link.then([this, channel] {
+    receiver_.then([this, channel] { emit progress(channel); });
+    receiver_.recall_channel(channel);
+    receiver_.wait(timings_.read_settle_ms);
+    receiver_.then([this, channel] {
         if (job_ != Job::Read525) {
             return;
         }
         if (!copy_display(channel)) {
-            const QString shown = c_.display.text(ReceiverDisplay::Field::Frequency);
-            c_.receiver.recall_channel(1);
-            c_.link.then([this, channel, shown] {
+            const QString shown = receiver_.display().text(ReceiverDisplay::Field::Frequency);
+            receiver_.recall_channel(1);
+            receiver_.then([this, channel, shown] {
                 end_read(QStringLiteral("Channel %1 could not be read").arg(channel),
                          QStringLiteral("The frequency display showed \"%1\". %2")
                              .arg(shown, arrived_text(arrived_.size())));
             });
             return;
         }
-        c_.link.wait(timings_.read_step_ms);
+        receiver_.wait(timings_.read_step_ms);
         read_525(channel + 1);
     });
 }
@@ -157,7 +160,7 @@ void ChannelTransfer::read_525(int channel) {
 bool ChannelTransfer::copy_display(int channel) {
     using Field = ReceiverDisplay::Field;
     bool ok = false;
-    const double khz = c_.display.text(Field::Frequency).trimmed().toDouble(&ok);
+    const double khz = receiver_.display().text(Field::Frequency).trimmed().toDouble(&ok);
     if (!ok || khz < 0) {
         return false;
     }
@@ -165,10 +168,10 @@ bool ChannelTransfer::copy_display(int channel) {
     c.number = channel;
     c.empty = false;
     c.khz = khz;
-    c.mode = c_.display.text(Field::Mode);
-    c.bandwidth = c_.display.text(Field::Bandwidth);
-    c.attenuator = c_.display.text(Field::Attenuator);
-    c.agc = c_.display.text(Field::Agc);
+    c.mode = receiver_.display().text(Field::Mode);
+    c.bandwidth = receiver_.display().text(Field::Bandwidth);
+    c.attenuator = receiver_.display().text(Field::Attenuator);
+    c.agc = receiver_.display().text(Field::Agc);
     arrived_[channel] = c;
     return true;
 }
@@ -202,11 +205,11 @@ void ChannelTransfer::end(const QString& instruction, const QString& content, bo
         }
     }
     dispatcher_.set_channel_transfer(false);
-    c_.smeter.start();
+    receiver_.resume_smeter();
     emit running_changed(false, hide_grid);
     if (!instruction.isEmpty()) {
         // Reached from the link's work and the silence timer: a notice.
-        c_.prompt.notice(
+        prompt_.notice(
             message(error ? PromptIcon::Error : PromptIcon::Warning, instruction, content));
     }
 }
@@ -220,16 +223,16 @@ void ChannelTransfer::silence_monitor() {
 }
 
 void ChannelTransfer::take_control() {
-    c_.receiver.take_control(Receiver::Reports::AsTheyAre);
+    receiver_.take_control(Receiver::Reports::AsTheyAre);
 }
 
 bool ChannelTransfer::store_one(const channel_codes::Channel& channel) {
-    if (!channel_codes::store_command(channel, c_.options)) {
-        c_.prompt.beep();
+    if (!channel_codes::store_command(channel, receiver_.options())) {
+        prompt_.beep();
         return false;
     }
     take_control();
-    return c_.receiver.store_channel(channel, timings_.recall_ms);
+    return receiver_.store_channel(channel, timings_.recall_ms);
 }
 
 // The whole sequence is queued at once; its progress and its end are work
@@ -238,37 +241,37 @@ void ChannelTransfer::write_all() {
     if (!may_begin(QStringLiteral("Upload channels list to radio?"), kPatience)) {
         return;
     }
-    const bool nrd535 = c_.options.is_535();
+    const bool nrd535 = receiver_.options().is_535();
     begin(Job::Write);
-    c_.smeter.stop();
+    receiver_.pause_smeter();
     if (!nrd535) {
         silence_monitor();
     }
     take_control();
     if (nrd535) {
-        c_.receiver.clear_channels();
+        receiver_.clear_channels();
     }
-    c_.link.wait(timings_.clear_ms);
+    receiver_.wait(timings_.clear_ms);
     QStringList refused;
     for (const channel_codes::Channel& c : channel_table::load(lists_.database().station())) {
-        c_.link.then([this, n = c.number] {
+        receiver_.then([this, n = c.number] {
             written_ = n - 1;
             emit progress(n);
         });
-        if (c_.receiver.store_channel(c, timings_.recall_ms)) {
-            c_.link.wait(nrd535 ? timings_.store_535_ms : timings_.store_525_ms);
+        if (receiver_.store_channel(c, timings_.recall_ms)) {
+            receiver_.wait(nrd535 ? timings_.store_535_ms : timings_.store_525_ms);
         } else if (!c.empty) {
             refused.append(QString::number(c.number));
         }
     }
     if (!nrd535) {
-        c_.receiver.recall_channel(1);
+        receiver_.recall_channel(1);
     }
-    c_.link.then([this, refused] {
+    receiver_.then([this, refused] {
         if (refused.isEmpty()) {
             end({}, {});
         } else {
-            const command_set::TuningRange range = command_set::tuning_range(c_.options);
+            const command_set::TuningRange range = command_set::tuning_range(receiver_.options());
             end(QStringLiteral("Channels not written: %1").arg(refused.join(u' ')),
                 QStringLiteral("Their frequency is not between %1 and %2 kHz, what the receiver "
                                "tunes.")

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "panel/panel_context.h"
 #include "receiver/channel_codes.h"
 
 #include <QObject>
 #include <QTimer>
 #include <map>
+
+class Prompt;
+class Receiver;
+struct ReceiverOptions;
 
 class AnswerDispatcher;
 class MonitorOutput;
@@ -43,8 +46,8 @@ public:
         int store_525_ms = 495;   // after each "E1"
     };
 
-    ChannelTransfer(PanelContext context, AnswerDispatcher& dispatcher, MonitorOutput& monitor,
-                    StationLists& lists, QObject* parent = nullptr);
+    ChannelTransfer(Receiver& receiver, Prompt& prompt, AnswerDispatcher& dispatcher,
+                    MonitorOutput& monitor, StationLists& lists, QObject* parent = nullptr);
 
     // Asks "Download channels list from radio?" and starts on "Yes". A
     // second start while one runs is refused with a message.
@@ -63,7 +66,7 @@ public:
     // Says so, and true, while a transfer runs: nothing else may write the
     // channels then.
     // The receiver the channels are for: its range decides what they may hold.
-    const ReceiverOptions& options() const { return c_.options; }
+    const ReceiverOptions& options() const;
     bool refuse_while_running();
     const Timings& timings() const { return timings_; }
     void set_timings(const Timings& timings);
@@ -88,7 +91,8 @@ private:
     void silence_monitor();
     void on_lost();
 
-    PanelContext c_;
+    Receiver& receiver_;
+    Prompt& prompt_;
     AnswerDispatcher& dispatcher_;
     MonitorOutput& monitor_;
     StationLists& lists_;

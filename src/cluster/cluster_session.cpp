@@ -17,9 +17,11 @@ const QString kSection = QStringLiteral("spotter");
 const QString kSecretKey = QStringLiteral("spotter/password");
 } // namespace
 
-ClusterSession::ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
-                               SecretStore& secrets, QObject* parent)
-    : QObject(parent), c_(context), lists_(lists), settings_(settings), secrets_(secrets) {
+ClusterSession::ClusterSession(Receiver& receiver, Prompt& prompt, TrafficLog& log,
+                               StationLists& lists, SettingsStore& settings, SecretStore& secrets,
+                               QObject* parent)
+    : QObject(parent), receiver_(receiver), prompt_(prompt), log_(log), lists_(lists),
+      settings_(settings), secrets_(secrets) {
     connect(&client_, &ClusterClient::connected, this, [this] {
         emit clear_pane();
         set_connected(true);
@@ -27,11 +29,11 @@ ClusterSession::ClusterSession(PanelContext context, StationLists& lists, Settin
     // A drop by the node: said with a beep; the buttons stay until Disconnect.
     connect(&client_, &ClusterClient::disconnected, this, [this] {
         emit clear_pane();
-        c_.prompt.beep();
+        prompt_.beep();
     });
     connect(&client_, &ClusterClient::failed, this, [this](const QString& why) {
         if (!client_.is_connected()) {
-            c_.prompt.notice(
+            prompt_.notice(
                 message(PromptIcon::Error, QStringLiteral("Spotter connection error"), why));
         }
     });
@@ -62,7 +64,7 @@ void ClusterSession::save_account(const Account& a, std::function<void(const QSt
                                {QStringLiteral("server"), a.server},
                                {QStringLiteral("port"), a.port}},
                               &error)) {
-        c_.prompt.task(message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), error));
+        prompt_.task(message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), error));
         done(QString());
         return;
     }
@@ -79,7 +81,7 @@ void ClusterSession::save_account(const Account& a, std::function<void(const QSt
             settings_.restrict_to_owner(&why);
         if (!saved) {
             // The keyring answers later, on its own: a notice.
-            c_.prompt.notice(
+            prompt_.notice(
                 message(PromptIcon::Warning, QStringLiteral("Settings not saved !"), why));
         }
         QString where = QStringLiteral("sondrel.ini, readable by you only");
@@ -106,8 +108,8 @@ void ClusterSession::connect_with(const Account& a) {
     if (a.login.isEmpty() || a.server.isEmpty() || a.port.isEmpty() || !ok || port < 1 ||
         port > 65535) {
         // Reached from the keyring's answer: a notice.
-        c_.prompt.notice(message(PromptIcon::Error, QStringLiteral("Spotter configuration error!"),
-                                 QStringLiteral("Please check sondrel.ini")));
+        prompt_.notice(message(PromptIcon::Error, QStringLiteral("Spotter configuration error!"),
+                               QStringLiteral("Please check sondrel.ini")));
         return;
     }
     client_.connect_to({a.login, a.password, a.server, quint16(port)});
@@ -160,7 +162,7 @@ void ClusterSession::store_spots() {
     if (spot_store::add_all(lists_.database().station(), pending_, &error)) {
         lists_.reopen(ListLayout::Id::Spots);
     } else {
-        c_.log.note(QStringLiteral("Spots not stored: ") + error);
+        log_.note(QStringLiteral("Spots not stored: ") + error);
     }
     pending_.clear();
 }
@@ -170,5 +172,5 @@ void ClusterSession::tune(int spot_row) {
     if (spot_row < 0 || spot_row >= spots.rowCount()) {
         return;
     }
-    tune_from_spot(c_.receiver, spots.text(spot_row, QStringLiteral("Frequency")));
+    tune_from_spot(receiver_, spots.text(spot_row, QStringLiteral("Frequency")));
 }

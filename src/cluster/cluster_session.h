@@ -1,16 +1,18 @@
 #pragma once
 
 #include "cluster/cluster_client.h"
-#include "panel/panel_context.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QVector>
 #include <functional>
 
+class Prompt;
+class Receiver;
 class SecretStore;
 class SettingsStore;
 class StationLists;
+class TrafficLog;
 
 // The Spotter page without its widgets: Connect reads the account from the
 // "spotter" section of sondrel.ini, spots go to the spot table, the other
@@ -31,8 +33,8 @@ public:
         QString login, password, server, port;
     };
 
-    ClusterSession(PanelContext context, StationLists& lists, SettingsStore& settings,
-                   SecretStore& secrets, QObject* parent = nullptr);
+    ClusterSession(Receiver& receiver, Prompt& prompt, TrafficLog& log, StationLists& lists,
+                   SettingsStore& settings, SecretStore& secrets, QObject* parent = nullptr);
 
     const Buttons& buttons() const { return buttons_; }
     ClusterClient& client() { return client_; }
@@ -66,7 +68,9 @@ private:
     void connect_with(const Account& account);
     void store_spots();
 
-    PanelContext c_;
+    Receiver& receiver_;
+    Prompt& prompt_;
+    TrafficLog& log_;
     StationLists& lists_;
     SettingsStore& settings_;
     SecretStore& secrets_;

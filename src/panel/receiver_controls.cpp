@@ -88,11 +88,7 @@ void ReceiverControls::take_control_back() {
 }
 
 void ReceiverControls::vfo_pressed() {
-    c_.commands.show_vfo_mode();
-    c_.state.set_channel_mode(false);
-    c_.display.clear_station_labels();
-    take_control_back();
-    c_.commands.recall_vfo();
+    c_.receiver.to_vfo(true);
 }
 
 void ReceiverControls::channel_pressed() {

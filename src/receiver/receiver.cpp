@@ -20,6 +20,70 @@ Receiver::Receiver(ReceiverStateStore& state, const ReceiverOptions& options, Re
     connect(&store_, &ReceiverStateStore::changed, this, &Receiver::changed);
 }
 
+bool Receiver::online() const {
+    return link_.online();
+}
+
+void Receiver::wait(int ms) {
+    link_.wait(ms);
+}
+
+void Receiver::then(std::function<void()> work) {
+    link_.then(std::move(work));
+}
+
+void Receiver::pause_smeter() {
+    smeter_.stop();
+}
+
+void Receiver::resume_smeter() {
+    smeter_.start();
+}
+
+void Receiver::resume_smeter_after_queue() {
+    smeter_.resume_after_queue();
+}
+
+void Receiver::show_station(const QString& station, const QString& call) {
+    if (station.isEmpty() && call.isEmpty()) {
+        display_.clear_station_labels();
+    } else {
+        display_.set_text(Field::StationName, station);
+        display_.set_text(Field::StationCall, call);
+    }
+}
+
+bool Receiver::recall_listed_channel(int channel, bool has_frequency, const QString& station,
+                                     const QString& call) {
+    smeter_.stop();
+    const bool can = has_frequency && channel >= 1 && channel <= 199;
+    if (can) {
+        display_.set_text(Field::StationName, station);
+        display_.set_text(Field::StationCall, call);
+        display_.set_state(ReceiverDisplay::State::Channel);
+        store_.set_channel_mode(true);
+        take_control();
+        recall_channel(channel);
+    } else {
+        notices_.beep();
+    }
+    commands_.request_status();
+    if (options_.is_535()) {
+        smeter_.resume_after_queue();
+    }
+    return can;
+}
+
+void Receiver::to_vfo(bool take_back) {
+    commands_.show_vfo_mode();
+    store_.set_channel_mode(false);
+    display_.clear_station_labels();
+    if (take_back && take_control()) {
+        commands_.request_status();
+    }
+    commands_.recall_vfo();
+}
+
 std::optional<qint64> Receiver::hz_of_khz_text(const QString& khz) const {
     const auto units = command_set::khz_text_to_units(khz, options_);
     return units ? std::optional<qint64>(*units * command_set::hz_per_unit(options_))
@@ -73,12 +137,7 @@ bool Receiver::tune(const Tune& t) {
         }
         store_.set_channel_mode(false);
         commands_.show_vfo_mode();
-        if (t.station.isEmpty() && t.call.isEmpty()) {
-            display_.clear_station_labels();
-        } else {
-            display_.set_text(Field::StationName, t.station);
-            display_.set_text(Field::StationCall, t.call);
-        }
+        show_station(t.station, t.call);
     } else {
         notices_.beep();
     }

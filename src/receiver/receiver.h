@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Notices;
@@ -27,6 +28,25 @@ public:
 
     const ReceiverState& state() const { return store_.now(); }
     const ReceiverOptions& options() const { return options_; }
+    // What the panel shows (the texts a listener copies into a list).
+    const ReceiverDisplay& display() const { return display_; }
+
+    // The link: its queue, its owners and its signals. A feature's sequence
+    // pauses with wait() and does its work at its point of the queue with
+    // then(); online() is false while the receiver is away.
+    ReceiverLink& link() { return link_; }
+    bool online() const;
+    void wait(int ms);
+    void then(std::function<void()> work);
+
+    // The S-meter polling (the NRD-535's): paused around a sequence, and on
+    // again at once or once the queue has left.
+    void pause_smeter();
+    void resume_smeter();
+    void resume_smeter_after_queue();
+
+    // The station the panel names; an empty name and call: none.
+    void show_station(const QString& station, const QString& call);
 
     // Settings sent before the frequency, in this order; those not given are
     // not sent.
@@ -98,6 +118,15 @@ public:
     // kHz key sends its line with a CR of its own.
     enum class LineEnd { Cr, TwoCr };
     void recall_channel(int channel, LineEnd end = LineEnd::Cr);
+    // A channel of the table: the panel in channel mode naming its station,
+    // the receiver taken and the channel recalled, then the status asked.
+    // Without a frequency, or outside 1 to 199, a beep and only the status
+    // request. The S-meter polling pauses around it.
+    bool recall_listed_channel(int channel, bool has_frequency, const QString& station,
+                               const QString& call);
+    // Back to the frequency the VFO holds (the panel's VFO button); the
+    // receiver is taken back first when take_back and LOCK gave it away.
+    void to_vfo(bool take_back);
     // The memory: all 199 channels sent back as "L" lines; all cleared (the
     // NRD-535 only).
     void dump_channels();

@@ -1,12 +1,9 @@
 #include "rigctl/rig_control.h"
 
 #include "receiver/command_set.h"
-#include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_display.h"
-#include "receiver/receiver_link.h"
 #include "receiver/receiver_options.h"
-#include "receiver/receiver_state.h"
 #include "receiver/smeter.h"
 
 #include <array>
@@ -84,7 +81,7 @@ Reply values(QStringList v, QStringList labels = {}) {
 
 } // namespace
 
-RigControl::RigControl(PanelContext context) : c_(context) {}
+RigControl::RigControl(Receiver& receiver) : receiver_(receiver) {}
 
 int RigControl::filter_width(int code) {
     return kWidths[std::clamp(code, 0, int(kWidths.size()) - 1)];
@@ -118,7 +115,7 @@ Reply RigControl::execute(const Request& request, Client& client) {
         (request.command != Command::SetVfo || args.size() > 1)) {
         args.removeFirst();
     }
-    if (asks_the_receiver(request.command) && !c_.link.online()) {
+    if (asks_the_receiver(request.command) && !receiver_.online()) {
         return error(rigctl::Io); // the receiver is away: nothing to read or to tell it
     }
     switch (request.command) {
@@ -132,7 +129,7 @@ Reply RigControl::execute(const Request& request, Client& client) {
         return set_mode(args);
     case Command::GetVfo:
         return values(
-            {c_.state.now().channel_mode ? QStringLiteral("MEM") : QStringLiteral("VFOA")},
+            {receiver_.state().channel_mode ? QStringLiteral("MEM") : QStringLiteral("VFOA")},
             {QStringLiteral("VFO")});
     case Command::SetVfo:
         return set_vfo(args);
@@ -141,7 +138,7 @@ Reply RigControl::execute(const Request& request, Client& client) {
     case Command::GetLevel:
         return get_level(args);
     case Command::GetPowerstat:
-        return values({c_.link.online() ? QStringLiteral("1") : QStringLiteral("0")},
+        return values({receiver_.online() ? QStringLiteral("1") : QStringLiteral("0")},
                       {QStringLiteral("Power Status")});
     case Command::GetLockMode:
         // hamlib's client asks before it sets a mode: nothing here locks it.
@@ -173,17 +170,17 @@ Reply RigControl::execute(const Request& request, Client& client) {
 }
 
 int RigControl::refusal() const {
-    if (!c_.state.now().remote) {
+    if (!receiver_.state().remote) {
         return rigctl::Rejected; // LOCK gave the receiver to its own panel
     }
-    if (c_.state.now().awaiting_answer) {
+    if (receiver_.state().awaiting_answer) {
         return rigctl::Busy; // the panel ignores its keys until the receiver answers
     }
     return rigctl::Ok;
 }
 
 Reply RigControl::get_freq() const {
-    const auto hz = c_.state.now().frequency_hz;
+    const auto hz = receiver_.state().frequency_hz;
     if (!hz) {
         return error(rigctl::Io); // the receiver has not told its frequency yet
     }
@@ -199,8 +196,8 @@ Reply RigControl::set_freq(const QStringList& args) {
     if (!ok || !std::isfinite(hz) || hz < 1 || hz > 1e10) {
         return error(rigctl::InvalidArgument);
     }
-    const auto nearest = c_.receiver.nearest_hz(hz);
-    if (!nearest || !c_.receiver.tunable(*nearest)) {
+    const auto nearest = receiver_.nearest_hz(hz);
+    if (!nearest || !receiver_.tunable(*nearest)) {
         return error(rigctl::InvalidArgument);
     }
     if (const int refused = refusal()) {
@@ -209,25 +206,25 @@ Reply RigControl::set_freq(const QStringList& args) {
     Receiver::Tune tune;
     tune.hz = *nearest;
     tune.pause_smeter = false;
-    c_.receiver.tune(tune);
+    receiver_.tune(tune);
     return {};
 }
 
 Reply RigControl::get_mode() const {
     QString name;
     for (const HamlibMode& m : kModes) {
-        if (m.code == int(c_.state.now().mode)) {
+        if (m.code == int(receiver_.state().mode)) {
             name = QString::fromLatin1(m.name);
         }
     }
-    return values({name, QString::number(filter_width(int(c_.state.now().bandwidth)))},
+    return values({name, QString::number(filter_width(int(receiver_.state().bandwidth)))},
                   {QStringLiteral("Mode"), QStringLiteral("Passband")});
 }
 
 QStringList RigControl::mode_names() const {
     QStringList names;
     for (const HamlibMode& m : kModes) {
-        if (m.code < 7 || has_ecss(c_.options)) {
+        if (m.code < 7 || has_ecss(receiver_.options())) {
             names.append(QString::fromLatin1(m.name));
         }
     }
@@ -243,7 +240,7 @@ Reply RigControl::set_mode(const QStringList& args) {
     }
     int mode = -1;
     for (const HamlibMode& m : kModes) {
-        if (args[0] == QLatin1String(m.name) && (m.code < 7 || has_ecss(c_.options))) {
+        if (args[0] == QLatin1String(m.name) && (m.code < 7 || has_ecss(receiver_.options()))) {
             mode = m.code;
         }
     }
@@ -279,8 +276,8 @@ Reply RigControl::set_mode(const QStringList& args) {
             }
         }
     }
-    c_.receiver.set_mode(Mode(mode),
-                         filter >= 0 ? std::optional<Bandwidth>(Bandwidth(filter)) : std::nullopt);
+    receiver_.set_mode(Mode(mode),
+                       filter >= 0 ? std::optional<Bandwidth>(Bandwidth(filter)) : std::nullopt);
     return {};
 }
 
@@ -290,23 +287,20 @@ Reply RigControl::set_vfo(const QStringList& args) {
     }
     const QString& vfo = args[0];
     if (vfo == QLatin1String("MEM")) {
-        return c_.state.now().channel_mode ? Reply{} : error(rigctl::NotAvailable);
+        return receiver_.state().channel_mode ? Reply{} : error(rigctl::NotAvailable);
     }
     static const QStringList the_vfo{"VFOA", "VFO", "currVFO", "Main", "MainA", "RX"};
     if (!the_vfo.contains(vfo)) {
         return error(rigctl::InvalidArgument);
     }
-    if (!c_.state.now().channel_mode) {
+    if (!receiver_.state().channel_mode) {
         return {};
     }
     if (const int refused = refusal()) {
         return error(refused);
     }
     // As the panel's VFO button: back to the frequency the VFO holds.
-    c_.commands.show_vfo_mode();
-    c_.state.set_channel_mode(false);
-    c_.display.clear_station_labels();
-    c_.commands.recall_vfo();
+    receiver_.to_vfo(false);
     return {};
 }
 
@@ -314,26 +308,26 @@ Reply RigControl::get_level(const QStringList& args) const {
     if (args.size() != 1) {
         return error(rigctl::InvalidArgument);
     }
-    const bool meter = c_.options.is_535(); // the NRD-525 reports no S-meter
+    const bool meter = receiver_.options().is_535(); // the NRD-525 reports no S-meter
     if (args[0] == QLatin1String("?")) {
         return values({meter ? QStringLiteral("STRENGTH") : QString()});
     }
     if (args[0] != QLatin1String("STRENGTH") || !meter) {
         return error(rigctl::NotAvailable);
     }
-    return values({QString::number(smeter::db_over_s9(c_.display.smeter()))});
+    return values({QString::number(smeter::db_over_s9(receiver_.display().smeter()))});
 }
 
 QStringList RigControl::dump_state() const {
-    const bool r535 = c_.options.is_535();
+    const bool r535 = receiver_.options().is_535();
     quint64 modes = 0;
     for (const HamlibMode& m : kModes) {
-        if (m.code < 7 || has_ecss(c_.options)) {
+        if (m.code < 7 || has_ecss(receiver_.options())) {
             modes |= m.bit;
         }
     }
     const QString mask = QStringLiteral("0x") + QString::number(modes, 16);
-    const command_set::TuningRange range = command_set::tuning_range(c_.options);
+    const command_set::TuningRange range = command_set::tuning_range(receiver_.options());
     const int model = r535 ? hamlib_model_535 : hamlib_model_525;
     QStringList out{
         QStringLiteral("1"), // protocol version

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "panel/panel_context.h"
 #include "rigctl/rigctl_protocol.h"
 
 #include <QStringList>
+
+class Receiver;
 
 // What a rigctld client's commands do to the receiver: getters answer from
 // the state the program holds (the receiver's last reports), setters go out
@@ -21,7 +22,7 @@ public:
     static constexpr int hamlib_model_525 = 605;
     static constexpr int hamlib_model_535 = 606;
 
-    explicit RigControl(PanelContext context);
+    explicit RigControl(Receiver& receiver);
 
     rigctl::Reply execute(const rigctl::Request& request, Client& client);
 
@@ -49,5 +50,5 @@ private:
     int refusal() const;
     QStringList mode_names() const;
 
-    PanelContext c_;
+    Receiver& receiver_;
 };

@@ -1,5 +1,6 @@
 #include "rigctl/rigctl_server.h"
 
+#include "receiver/receiver.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 
@@ -12,11 +13,11 @@ constexpr qint64 kSocketBuffer = 64 * 1024;
 
 } // namespace
 
-RigctlServer::RigctlServer(PanelContext context, QObject* parent)
-    : QObject(parent), c_(context), rig_(context) {
+RigctlServer::RigctlServer(Receiver& receiver, TrafficLog& log, QObject* parent)
+    : QObject(parent), receiver_(receiver), log_(log), rig_(receiver) {
     connect(&server_, &QTcpServer::newConnection, this, &RigctlServer::on_connection);
-    connect(&c_.link, &ReceiverLink::idle, this, &RigctlServer::serve_waiting);
-    connect(&c_.link, &ReceiverLink::command_sent, this, &RigctlServer::serve_waiting);
+    connect(&receiver_.link(), &ReceiverLink::idle, this, &RigctlServer::serve_waiting);
+    connect(&receiver_.link(), &ReceiverLink::command_sent, this, &RigctlServer::serve_waiting);
     seat_timer_.setInterval(1000);
     connect(&seat_timer_, &QTimer::timeout, this, &RigctlServer::seat_waiting);
 }
@@ -33,7 +34,7 @@ bool RigctlServer::listen(quint16 port, QString* error) {
         *error = server_.errorString();
         return false;
     }
-    c_.log.info(
+    log_.info(
         QStringLiteral("INFO > rigctld server on 127.0.0.1 port %1").arg(server_.serverPort()));
     emit changed();
     return true;
@@ -86,10 +87,10 @@ void RigctlServer::on_connection() {
             seat_timer_.start();
             seat_waiting();
         } else {
-            c_.log.info(QStringLiteral("INFO > rigctld: a client beyond the %1 connected and %2 "
-                                       "waiting was refused")
-                            .arg(max_clients)
-                            .arg(max_waiting));
+            log_.info(QStringLiteral("INFO > rigctld: a client beyond the %1 connected and %2 "
+                                     "waiting was refused")
+                          .arg(max_clients)
+                          .arg(max_waiting));
             socket->abort();
             socket->deleteLater();
         }
@@ -109,7 +110,7 @@ void RigctlServer::admit(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, this, serve_again);
     connect(socket, &QTcpSocket::bytesWritten, this, serve_again);
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
-    c_.log.note(QStringLiteral("rigctld client connected"));
+    log_.note(QStringLiteral("rigctld client connected"));
     emit changed();
     if (socket->bytesAvailable() > 0) {
         serve_again();
@@ -123,8 +124,8 @@ void RigctlServer::seat_waiting() {
             return false;
         }
         if (n.socket) {
-            c_.log.info(QStringLiteral("INFO > rigctld: a client found no place within %1 s")
-                            .arg(wait_ms / 1000));
+            log_.info(QStringLiteral("INFO > rigctld: a client found no place within %1 s")
+                          .arg(wait_ms / 1000));
             n.socket->abort();
             n.socket->deleteLater();
         }
@@ -168,7 +169,7 @@ void RigctlServer::serve(Client& client) {
             const QByteArrayView line = QByteArrayView(client.buffer).sliced(from, end - from);
             const std::optional<rigctl::Request> request = rigctl::parse_request(line);
             if (request && RigControl::sends(*request) &&
-                c_.link.queued_commands().size() >= max_backlog) {
+                receiver_.link().queued_commands().size() >= max_backlog) {
                 client.waiting = true; // the link serves it again when a command leaves
                 held = true;
                 break;
@@ -178,7 +179,7 @@ void RigctlServer::serve(Client& client) {
                 continue; // an empty line
             }
             client.silent.restart();
-            c_.log.note(QStringLiteral("rigctld <- ") + QString::fromLatin1(line.trimmed()));
+            log_.note(QStringLiteral("rigctld <- ") + QString::fromLatin1(line.trimmed()));
             const rigctl::Reply reply = rig_.execute(*request, client.state);
             socket->write(rigctl::format_reply(*request, reply));
             if (reply.close) {
@@ -227,8 +228,8 @@ void RigctlServer::serve_waiting() {
 }
 
 void RigctlServer::drop(QTcpSocket* socket, const char* why) {
-    c_.log.info(QStringLiteral("INFO > rigctld: a client was dropped: it ") +
-                QString::fromLatin1(why));
+    log_.info(QStringLiteral("INFO > rigctld: a client was dropped: it ") +
+              QString::fromLatin1(why));
     socket->abort(); // emits disconnected when it was connected
     forget(socket);
 }
@@ -241,7 +242,7 @@ void RigctlServer::forget(QTcpSocket* socket) {
     }
     clients_.erase(it);
     socket->deleteLater();
-    c_.log.note(QStringLiteral("rigctld client gone"));
+    log_.note(QStringLiteral("rigctld client gone"));
     emit changed();
     if (!waiting_.empty()) {
         // Not from inside the serving or dropping that brought us here.

@@ -40,7 +40,7 @@ public:
     static constexpr int wait_ms = 60'000;
     static constexpr int max_waiting = 4;
 
-    RigctlServer(PanelContext context, QObject* parent = nullptr);
+    RigctlServer(Receiver& receiver, TrafficLog& log, QObject* parent = nullptr);
     ~RigctlServer() override;
 
     // false with *error when the port cannot be had.
@@ -84,7 +84,8 @@ private:
     void forget(QTcpSocket* socket);
     Client* find(QTcpSocket* socket);
 
-    PanelContext c_;
+    Receiver& receiver_;
+    TrafficLog& log_;
     RigControl rig_;
     QTcpServer server_;
     std::vector<std::unique_ptr<Client>> clients_;

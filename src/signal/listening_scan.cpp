@@ -1,7 +1,7 @@
 #include "signal/listening_scan.h"
 
 #include "common/clock.h"
-#include "receiver/receiver_link.h"
+#include "receiver/receiver.h"
 #include "receiver/receiver_options.h"
 #include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-ListeningScan::ListeningScan(PanelContext context, StationLists& lists, StationTuner& tuner,
-                             const Clock& clock, QObject* parent)
-    : QObject(parent), c_(context), lists_(lists), tuner_(tuner), clock_(clock) {
+ListeningScan::ListeningScan(Receiver& receiver, TrafficLog& log, StationLists& lists,
+                             StationTuner& tuner, const Clock& clock, QObject* parent)
+    : QObject(parent), receiver_(receiver), log_(log), lists_(lists), tuner_(tuner), clock_(clock) {
     settle_.setSingleShot(true);
     dwell_.setSingleShot(true);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -68,7 +68,7 @@ bool ListeningScan::start(const std::function<bool(double khz)>& keep, QString* 
         *why = QStringLiteral("A scan is already running");
         return false;
     }
-    if (!c_.options.is_535()) {
+    if (!receiver_.options().is_535()) {
         *why = QStringLiteral("The NRD-525 reports no S-meter reading: the scan needs an NRD-535");
         return false;
     }
@@ -119,7 +119,7 @@ void ListeningScan::next() {
         } else if (tuner_.tune(*on_air_, row)) {
             // The settling starts once the tune sequence has left for the receiver.
             const quint64 generation = generation_;
-            c_.link.then([this, generation] {
+            receiver_.then([this, generation] {
                 if (running_ && generation == generation_) {
                     settle_.start(timings_.settle_ms);
                 }
@@ -197,7 +197,7 @@ void ListeningScan::finish() {
         QString error;
         last_scan_id_ = history_->add_scan(rows, &error);
         if (last_scan_id_ < 0) {
-            c_.log.info(QStringLiteral("INFO > The scan was not kept: ") + error);
+            log_.info(QStringLiteral("INFO > The scan was not kept: ") + error);
         }
     }
     emit finished();

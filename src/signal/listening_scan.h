@@ -1,7 +1,5 @@
 #pragma once
 
-#include "panel/panel_context.h"
-
 #include <QHash>
 #include <QObject>
 #include <QTimer>
@@ -12,6 +10,8 @@
 
 class Clock;
 class Logbook;
+class Receiver;
+class TrafficLog;
 class SignalHistory;
 class ListModel;
 class StationLists;
@@ -40,7 +40,7 @@ public:
         bool logged = false; // written to the logbook already
     };
 
-    ListeningScan(PanelContext context, StationLists& lists, StationTuner& tuner,
+    ListeningScan(Receiver& receiver, TrafficLog& log, StationLists& lists, StationTuner& tuner,
                   const Clock& clock, QObject* parent = nullptr);
     ~ListeningScan() override;
 
@@ -87,7 +87,8 @@ private:
     void add_result(int row, int raw);
     void finish();
 
-    PanelContext c_;
+    Receiver& receiver_;
+    TrafficLog& log_;
     StationLists& lists_;
     StationTuner& tuner_;
     const Clock& clock_;

@@ -1,22 +1,15 @@
 #include "timer/timer_scheduler.h"
 
 #include "common/clock.h"
-#include "common/prompt.h"
-#include "receiver/command_set.h"
-#include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
-#include "receiver/receiver_display.h"
-#include "receiver/receiver_link.h"
-#include "receiver/receiver_options.h"
-#include "receiver/smeter.h"
 #include "receiver/traffic_log.h"
 #include "stations/list_model.h"
 #include "stations/station_lists.h"
-#include "stations/station_tuner.h"
 
-TimerScheduler::TimerScheduler(PanelContext context, StationLists& lists, const Clock& clock,
-                               Actions actions, QObject* parent)
-    : QObject(parent), c_(context), lists_(lists), clock_(clock), actions_(std::move(actions)) {
+TimerScheduler::TimerScheduler(Receiver& receiver, TrafficLog& log, StationLists& lists,
+                               const Clock& clock, Actions actions, QObject* parent)
+    : QObject(parent), receiver_(receiver), log_(log), lists_(lists), clock_(clock),
+      actions_(std::move(actions)) {
     stop_watch_.setInterval(stop_period_ms);
     connect(&start_watch_, &QTimer::timeout, this, &TimerScheduler::start_tick);
     connect(&stop_watch_, &QTimer::timeout, this, &TimerScheduler::stop_tick);
@@ -59,7 +52,7 @@ QString TimerScheduler::run() {
     state_ = State::Waiting;
     timer_text_ = QStringLiteral("Timer Wait");
     start_watch_.start(first_tick_ms_);
-    c_.display.clear_station_labels();
+    receiver_.show_station({}, {});
     emit changed();
     return skipped;
 }
@@ -137,7 +130,7 @@ void TimerScheduler::start_tick() {
         skipped_ = QStringLiteral("skipped %1 (%2): its time passed while the clock was not "
                                   "looked at")
                        .arg(timer_search::hhmm_text(next_start_), next_.station);
-        c_.log.info(QStringLiteral("INFO > Timer: ") + skipped_);
+        log_.info(QStringLiteral("INFO > Timer: ") + skipped_);
         find_next_event();
         if (event_row_ < 0) {
             event_text_ = QStringLiteral("No timed event");
@@ -164,29 +157,29 @@ void TimerScheduler::start_event() {
     event_text_ = QStringLiteral("Executing  %1  @  %2 KHz   %3")
                       .arg(e.station, e.frequency, relay_and_radio(e));
     if (e.radio == QLatin1String("ON")) {
-        c_.receiver.power(true);
+        receiver_.power(true);
     } else if (e.radio == QLatin1String("OFF")) {
-        c_.receiver.power(false);
+        receiver_.power(false);
     }
     send_relay(e.relais);
-    c_.link.wait(settle_ms);
-    c_.link.then([this, e] {
+    receiver_.wait(settle_ms);
+    receiver_.then([this, e] {
         tune(e);
         if (e.decoder == QLatin1String("Audio-Recorder")) {
-            c_.link.then([this] {
+            receiver_.then([this] {
                 if (actions_.recorder_stop) {
                     actions_.recorder_stop();
                 }
             });
-            c_.link.wait(recorder_gap_ms);
-            c_.link.then([this] {
+            receiver_.wait(recorder_gap_ms);
+            receiver_.then([this] {
                 if (actions_.recorder_record) {
                     actions_.recorder_record();
                 }
             });
         } else if (!e.decoder.isEmpty()) {
-            c_.link.wait(decoder_wait_ms);
-            c_.link.then([this, file = e.decoder] {
+            receiver_.wait(decoder_wait_ms);
+            receiver_.then([this, file = e.decoder] {
                 if (actions_.decoder_start) {
                     actions_.decoder_start(file);
                 }
@@ -200,11 +193,11 @@ void TimerScheduler::start_event() {
 // sends nothing for that setting.
 void TimerScheduler::tune(const Event& e) {
     Receiver::Tune t;
-    t.hz = c_.receiver.hz_of_khz_text(e.frequency).value_or(-1);
-    t.before = c_.receiver.settings_of(e.mode, e.agc, e.bandwidth, e.attenuator);
+    t.hz = receiver_.hz_of_khz_text(e.frequency).value_or(-1);
+    t.before = receiver_.settings_of(e.mode, e.agc, e.bandwidth, e.attenuator);
     t.mode_after = t.before.mode;
     t.station = e.station;
-    c_.receiver.tune(t);
+    receiver_.tune(t);
 }
 
 void TimerScheduler::stop_tick() {
@@ -238,18 +231,18 @@ void TimerScheduler::send_relay(const QString& relais) {
 
 void TimerScheduler::relay_on() {
     relay_ = {false, false, true};
-    c_.receiver.relay(Receiver::Relay::On);
+    receiver_.relay(Receiver::Relay::On);
     emit changed();
 }
 
 void TimerScheduler::relay_sql() {
     relay_ = {false, false, true};
-    c_.receiver.relay(Receiver::Relay::Squelch);
+    receiver_.relay(Receiver::Relay::Squelch);
     emit changed();
 }
 
 void TimerScheduler::relay_off() {
     relay_ = {true, true, false};
-    c_.receiver.relay(Receiver::Relay::Off);
+    receiver_.relay(Receiver::Relay::Off);
     emit changed();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "panel/panel_context.h"
 #include "timer/timer_search.h"
 
 #include <QObject>
@@ -8,6 +7,8 @@
 #include <functional>
 
 class Clock;
+class Receiver;
+class TrafficLog;
 class StationLists;
 
 // Carries out the timer table's events every day once Run is pressed: waits
@@ -51,8 +52,8 @@ public:
         bool operator==(const RelayButtons&) const = default;
     };
 
-    TimerScheduler(PanelContext context, StationLists& lists, const Clock& clock, Actions actions,
-                   QObject* parent = nullptr);
+    TimerScheduler(Receiver& receiver, TrafficLog& log, StationLists& lists, const Clock& clock,
+                   Actions actions, QObject* parent = nullptr);
 
     // Run: the table read again and the next event searched. Returns the
     // start times of rows that are not a time and were left out ("" when
@@ -98,7 +99,8 @@ private:
     QString relay_and_radio(const Event& e) const;
     void send_relay(const QString& relais);
 
-    PanelContext c_;
+    Receiver& receiver_;
+    TrafficLog& log_;
     StationLists& lists_;
     const Clock& clock_;
     Actions actions_;

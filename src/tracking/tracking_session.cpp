@@ -1,9 +1,7 @@
 #include "tracking/tracking_session.h"
 
 #include "decoder/process_list.h"
-#include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
-#include "receiver/receiver_display.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
 
@@ -27,8 +25,8 @@ QString stripped(const QString& text) {
 
 } // namespace
 
-TrackingSession::TrackingSession(PanelContext context, QObject* parent)
-    : QObject(parent), c_(context) {
+TrackingSession::TrackingSession(Receiver& receiver, TrafficLog& log, QObject* parent)
+    : QObject(parent), receiver_(receiver), log_(log) {
     const QString unknown = QStringLiteral("?");
     labels_ = {unknown, unknown, unknown, unknown, unknown, unknown, unknown, unknown};
     connect(&link_, &TrackingLink::update, this, &TrackingSession::update);
@@ -38,7 +36,8 @@ TrackingSession::TrackingSession(PanelContext context, QObject* parent)
         emit changed();
     });
     // A receiver that goes away takes the queue, the end of our tune with it.
-    connect(&c_.link, &ReceiverLink::online_changed, this, [this] { tune_queued_ = false; });
+    connect(&receiver_.link(), &ReceiverLink::online_changed, this,
+            [this] { tune_queued_ = false; });
 }
 
 void TrackingSession::track_on() {
@@ -48,14 +47,14 @@ void TrackingSession::track_on() {
     QString error;
     if (!link_.listen(port_, &error)) {
         // Nothing is on: the buttons and the panel stay as they were.
-        c_.display.clear_station_labels();
+        receiver_.show_station({}, {});
         connection_ = QStringLiteral("Port %1 not opened: %2").arg(port_).arg(error);
-        c_.log.info(QStringLiteral("INFO > Tracking: ") + connection_);
+        log_.info(QStringLiteral("INFO > Tracking: ") + connection_);
         emit changed();
         return;
     }
     tracking_on_ = true;
-    c_.display.clear_station_labels();
+    receiver_.show_station({}, {});
     if (!link_.feeder_connected()) {
         start_program();
     }
@@ -68,7 +67,7 @@ void TrackingSession::track_off() {
     }
     tracking_on_ = false; // the listener stays: the page keeps its fresh data
     pending_.reset();
-    c_.link.drop_owned(this);
+    receiver_.link().drop_owned(this);
     tune_queued_ = false;
     emit changed();
 }
@@ -82,12 +81,12 @@ void TrackingSession::start_program() {
         return; // running, and will connect when it is ready
     }
     if (!QProcess::startDetached(words.front(), words.mid(1))) {
-        c_.log.info(QStringLiteral("INFO > Tracking: %1 could not be started").arg(words.front()));
+        log_.info(QStringLiteral("INFO > Tracking: %1 could not be started").arg(words.front()));
     }
 }
 
 void TrackingSession::update(const QString& text) {
-    c_.log.timed(QStringLiteral(" ->  Ricevuto nuovi dati DDE"));
+    log_.timed(QStringLiteral(" ->  Ricevuto nuovi dati DDE"));
     const QString line = stripped(text);
     if (line.isEmpty()) {
         labels_.name = QStringLiteral("No data received !");
@@ -97,11 +96,11 @@ void TrackingSession::update(const QString& text) {
     data_ = tracking_data::parse_tracking_data(line);
     labels_ = tracking_data::labels_of(data_);
     bool out_of_range = false;
-    pending_ = tracking_data::tune_for(data_, c_.options, &out_of_range);
+    pending_ = tracking_data::tune_for(data_, receiver_.options(), &out_of_range);
     range_note_ = out_of_range ? QStringLiteral("Downlink out of the receiver's range: not tuned")
                                : QString();
     if (tracking_on_) {
-        c_.display.clear_station_labels();
+        receiver_.show_station({}, {});
         send_pending();
     } else {
         pending_.reset();
@@ -115,16 +114,16 @@ void TrackingSession::send_pending() {
     }
     const tracking_data::Tune tune = *pending_;
     pending_.reset();
-    ReceiverLink::Owner owner(c_.link, this);
+    ReceiverLink::Owner owner(receiver_.link(), this);
     Receiver::Tune request;
     request.hz = tune.hz;
     request.mode_after = tune.mode;
     request.pause_smeter = false; // Track OFF may take the queue back
-    if (!c_.receiver.tune(request)) {
+    if (!receiver_.tune(request)) {
         return;
     }
     tune_queued_ = true;
-    c_.link.then([this] {
+    receiver_.then([this] {
         tune_queued_ = false;
         send_pending();
     });

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "panel/panel_context.h"
 #include "tracking/tracking_data.h"
 #include "tracking/tracking_link.h"
 
 #include <QObject>
 #include <optional>
+
+class Receiver;
+class TrafficLog;
 
 // The Tracking page without its widgets. Every update of the tracking
 // program is shown; only while tracking is on (Track ON) does it retune the
@@ -14,7 +16,7 @@
 class TrackingSession : public QObject {
     Q_OBJECT
 public:
-    explicit TrackingSession(PanelContext context, QObject* parent = nullptr);
+    TrackingSession(Receiver& receiver, TrafficLog& log, QObject* parent = nullptr);
 
     void set_port(quint16 port) { port_ = port; }
     void set_program(const QString& command_line) { program_ = command_line; }
@@ -47,7 +49,8 @@ private:
     // that come faster than the receiver takes them replace each other.
     void send_pending();
 
-    PanelContext c_;
+    Receiver& receiver_;
+    TrafficLog& log_;
     TrackingLink link_;
     quint16 port_ = TrackingLink::default_port;
     QString program_;

@@ -24,7 +24,7 @@ struct EditRig : StationFixture {
     QString path(const char* name) const { return dir.filePath(name); }
 
     MonitorOutputState monitor;
-    ChannelTransfer transfer{context, dispatcher, monitor, lists};
+    ChannelTransfer transfer{receiver, prompt, dispatcher, monitor, lists};
 };
 
 // The store dialog's Save: the frequency as typed becomes three decimals,

@@ -60,7 +60,7 @@ struct DumpRig : StationFixture {
 
     SimulatedReceiver sim;
     MonitorOutputState monitor;
-    ChannelTransfer dump{context, dispatcher, monitor, lists};
+    ChannelTransfer dump{receiver, prompt, dispatcher, monitor, lists};
 };
 
 TEST(ChannelTransfer, TheWholeDumpIsStoredAndTheListComesBack) {

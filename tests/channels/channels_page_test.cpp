@@ -42,8 +42,8 @@ struct PageRig : StationFixture {
 
     MonitorOutputState monitor;
     KeypadEntry keypad{context};
-    ChannelTransfer transfer{context, dispatcher, monitor, lists};
-    ChannelRecall recall{context, keypad};
+    ChannelTransfer transfer{receiver, prompt, dispatcher, monitor, lists};
+    ChannelRecall recall{receiver, keypad};
     ChannelsPage page{lists, transfer, recall,
                       [this](ChannelEditor::Kind kind) {
                           return std::make_unique<ChannelEditor>(kind, lists, transfer, display,

@@ -43,7 +43,7 @@ struct SessionRig : StationFixture {
     QString ini = dir.filePath("sondrel.ini");
     SettingsStore settings{ini};
     FakeSecrets secrets;
-    ClusterSession session{context, lists, settings, secrets};
+    ClusterSession session{receiver, prompt, log, lists, settings, secrets};
 };
 
 // The password goes to the keyring and out of the file; the login uses it.

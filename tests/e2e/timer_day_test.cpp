@@ -109,12 +109,11 @@ struct DayRig {
     DecoderProcess decoder_process{decoder_name};
     DecoderLink decoder{prompt, log, dir.filePath("IPFiles")};
     QStringList recorder;
-    TimerScheduler scheduler{
-        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log}, lists,
-        clock,
-        TimerScheduler::Actions{
-            [this] { recorder.append("stop"); }, [this] { recorder.append("record"); },
-            [this](const QString& f) { decoder.start(f); }, [this] { decoder.stop(); }}};
+    TimerScheduler scheduler{receiver, log, lists, clock,
+                             TimerScheduler::Actions{[this] { recorder.append("stop"); },
+                                                     [this] { recorder.append("record"); },
+                                                     [this](const QString& f) { decoder.start(f); },
+                                                     [this] { decoder.stop(); }}};
 };
 
 TEST(TimerDay, EventsReachTheReceiverTheRecorderAndTheDecoder) {

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SmeterPoller smeter(link, options);
     static RadioCommands commands(state, options, link, display, smeter, prompt);
     static Receiver receiver(state, options, link, display, commands, smeter, prompt);
-    static RigControl rig(
-        PanelContext{state, options, link, display, commands, receiver, smeter, prompt, log});
+    static RigControl rig(receiver);
     link.set_online(false); // nothing queues
     options.model = size % 2 ? QStringLiteral("535") : QStringLiteral("525");
     state.set_frequency_hz(options.is_535() ? 1'410'000 : 14'100'000);

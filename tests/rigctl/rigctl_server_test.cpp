@@ -19,8 +19,7 @@ struct ServerRig : ReceiverRig {
     explicit ServerRig(const QString& model = "535")
         : ReceiverRig(model),
           sim(model == "535" ? SimulatedReceiver::Model::Nrd535 : SimulatedReceiver::Model::Nrd525),
-          server(PanelContext{state, options, link, display, commands, receiver, smeter, prompt,
-                              log}) {
+          server(receiver, log) {
         channel.on_write = [this](const QByteArray& bytes) {
             const QString command = QString::fromLatin1(bytes).trimmed();
             received.append(command);

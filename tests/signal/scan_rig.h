@@ -14,7 +14,7 @@ struct ScanRig : StationFixture {
     explicit ScanRig(const QString& model = "535")
         : StationFixture(model),
           sim(model == "535" ? SimulatedReceiver::Model::Nrd535 : SimulatedReceiver::Model::Nrd525),
-          history(dir.filePath("signal.db"), clock, 90), scan(context, lists, tuner, clock) {
+          history(dir.filePath("signal.db"), clock, 90), scan(receiver, log, lists, tuner, clock) {
         QString error;
         EXPECT_TRUE(history.open(&error)) << error.toStdString();
         scan.set_history(&history);

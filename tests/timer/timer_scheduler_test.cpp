@@ -46,7 +46,7 @@ struct SchedulerRig : StationFixture {
 
     QStringList actions;
     TimerScheduler scheduler{
-        context, lists, clock,
+        receiver, log, lists, clock,
         TimerScheduler::Actions{[this] { actions.append("recorder stop"); },
                                 [this] { actions.append("recorder record"); },
                                 [this](const QString& f) { actions.append("decoder start " + f); },
@@ -200,7 +200,7 @@ TEST(TimerScheduler, AnUnattendedEventWhoseDecoderIsNotRunningStillStops) {
     DecoderLink decoder(unattended, rig.log, QString());
     decoder.set_process_name(QStringLiteral("no-such-decoder-runs-here"));
     TimerScheduler scheduler{
-        rig.context, rig.lists, rig.clock,
+        rig.receiver, rig.log, rig.lists, rig.clock,
         TimerScheduler::Actions{
             {}, {}, [&](const QString& f) { decoder.start(f); }, [&] { decoder.stop(); }}};
     scheduler.set_periods(10, 10, 5);

@@ -14,9 +14,7 @@ namespace {
 using Field = ReceiverDisplay::Field;
 
 struct TrackingRig : ReceiverRig {
-    TrackingRig()
-        : session(PanelContext{state, options, link, display, commands, receiver, smeter, prompt,
-                               log}) {
+    TrackingRig() : session(receiver, log) {
         session.set_port(0); // any free port
         display.set_text(Field::StationName, "BBC");
         display.set_text(Field::StationCall, "G");
