@@ -2,11 +2,11 @@
 // (default 10,000) by a node on loopback as fast as the socket takes them:
 // spots stored and shown per second, and the resident memory once the 100
 // kept are full and at the end.
+#include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "bench_home.h"
 #include "bench_support.h"
 #include "cluster/cluster_session.h"
-#include "panel/ui/main_window.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();
     run_events_for(1500);
-    app.window().show_page(5);
+    app.window().show_page(Page::Spotter);
     auto* grid = app.window().findChild<QTableView*>(QStringLiteral("DBGrid5"));
     app.cluster().connect_to_node();
     QElapsedTimer waited;

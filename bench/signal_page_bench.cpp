@@ -5,11 +5,11 @@
 // program's CPU is taken over SECONDS (20 by default) with the " Stations"
 // page in front and as long with the Signal page in front, redrawing its
 // chart once a second.
+#include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
-#include "panel/ui/main_window.h"
 #include "signal/ui/signal_page.h"
 
 #include <QApplication>
@@ -48,15 +48,15 @@ int main(int argc, char** argv) {
                           6000.0 + band * 5, QStringLiteral("AM"), QStringLiteral("Station")});
     }
 
-    const auto cpu_over = [seconds](int page_index, SondrelApp& a) {
-        a.window().show_page(page_index);
+    const auto cpu_over = [seconds](Page page, SondrelApp& a) {
+        a.window().show_page(page);
         run_events_for(1000);
         const double before = cpu_seconds();
         run_events_for(seconds * 1000);
         return cpu_seconds() - before;
     };
-    const double stations = cpu_over(0, app);
-    const double signal = cpu_over(8, app);
+    const double stations = cpu_over(Page::Stations, app);
+    const double signal = cpu_over(Page::Signal, app);
     const double points = double(page->strip().points().size());
     std::printf("signal page: %.0f points in the strip; CPU over %d s with the Stations page %.2f "
                 "%%, with the Signal page %.2f %% of one core: the chart %+.2f %%, about %.1f ms "

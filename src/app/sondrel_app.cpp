@@ -1,12 +1,13 @@
 #include "app/sondrel_app.h"
 
+#include "app/main_window.h"
 #include "audio/audio_control.h"
 #include "audio/audio_setup.h"
 #include "audio/qt_audio_engine.h"
-#include "audio/ui/audio_dialog.h"
 #include "audio/ui/audio_page.h"
 #include "channels/channel_editor.h"
 #include "channels/channel_recall.h"
+#include "channels/channel_table.h"
 #include "channels/channel_transfer.h"
 #include "channels/ui/channels_page.h"
 #include "cluster/cluster_session.h"
@@ -19,7 +20,6 @@
 #include "panel/panel_logic.h"
 #include "panel/receiver_session.h"
 #include "panel/ui/front_panel.h"
-#include "panel/ui/main_window.h"
 #include "receiver/answer_dispatcher.h"
 #include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
@@ -30,6 +30,7 @@
 #include "rigctl/rigctl_server.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
+#include "signal/signal_recorder.h"
 #include "signal/ui/signal_page.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
@@ -42,9 +43,8 @@
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
 #include "stations/ui/logbook_page.h"
-#include "stations/ui/maintenance_dialog.h"
 #include "stations/ui/preferred_page.h"
-#include "stations/ui/search_dialog.h"
+#include "stations/ui/station_pages.h"
 #include "stations/ui/stations_page.h"
 #include "timer/timer_editor.h"
 #include "timer/timer_scheduler.h"
@@ -123,19 +123,9 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
     // Every S-meter report, with what the panel shows, into signal.db.
     signal_history_ = std::make_unique<SignalHistory>(
         folder_.file(QStringLiteral("signal.db")), clock_, settings_.settings().signal_keep_days);
-    connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, this, [this](int raw) {
-        const std::optional<double> khz = tuned_khz();
-        if (raw < 0 || !khz) {
-            return;
-        }
-        const QString mode = display_->text(ReceiverDisplay::Field::Mode);
-        const QString station = display_->text(ReceiverDisplay::Field::StationName);
-        signal_history_->add(raw, *khz, mode, station);
-        if (signal_page_) {
-            signal_page_->add_report(
-                {clock_.now_utc().toMSecsSinceEpoch(), raw, *khz, mode, station});
-        }
-    });
+    signal_recorder_ = std::make_unique<SignalRecorder>(*receiver_, *signal_history_, clock_);
+    connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, signal_recorder_.get(),
+            &SignalRecorder::reading);
     scan_ = std::make_unique<ListeningScan>(*receiver_, *log_, *lists_, *tuner_, clock_);
     scan_->set_timings(
         {settings_.settings().signal_settle_ms, settings_.settings().signal_dwell_ms});
@@ -160,35 +150,22 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
         audio_engine_->set_monitor_muted(!passing);
     };
     // Channel reports and channel steps show the station stored in the channel.
-    const ChannelLookup channel_labels = [this](int channel) -> std::optional<ChannelLabels> {
-        const ListModel& channels = lists_->list(ListLayout::Id::Channels);
-        const int row = channels.row_of_id(channel);
-        if (row < 0) {
-            return std::nullopt;
-        }
-        return ChannelLabels{channels.value(row, QStringLiteral("Station")).toString(),
-                             channels.value(row, QStringLiteral("Call")).toString()};
-    };
+    const ChannelLookup channel_labels = channel_table::labels_of(*lists_);
     dispatcher_->set_channel_lookup(channel_labels);
     panel_->set_channel_lookup(channel_labels);
 
-    window_ = std::make_unique<TForm1>(*display_, *panel_, *log_, options_.is_535());
+    window_ = std::make_unique<MainWindow>(*display_, *panel_, *log_, options_.is_535());
     prompt_->set_parent(window_.get());
-    connect(window_.get(), &TForm1::shutdown_requested, this, &SondrelApp::shutdown);
+    connect(window_.get(), &MainWindow::shutdown_requested, this, &SondrelApp::shutdown);
     connect(tracking_.get(), &TrackingSession::changed, this,
             [this] { window_->front_panel().set_tracking_shown(tracking_->tracking_on()); });
     connect(&window_->front_panel(), &FrontPanel::find_frequency_requested, this, [this] {
-        window_->show_page(0);
+        window_->show_page(Page::Stations);
         station_list_->find_frequency(display_->text(ReceiverDisplay::Field::Frequency));
     });
 }
 
 SondrelApp::~SondrelApp() = default;
-
-std::optional<double> SondrelApp::tuned_khz() const {
-    const auto hz = state_.now().frequency_hz;
-    return hz ? std::optional<double>(double(*hz) / 1000.0) : std::nullopt;
-}
 
 void SondrelApp::enable_rigctld(quint16 port) {
     rigctld_wanted_ = true;
@@ -212,39 +189,22 @@ void SondrelApp::start_rigctld() {
 void SondrelApp::start() {
     panel_->start(settings_.settings());
     // The window first, its data right after: the panel shows at once.
-    connect(window_.get(), &TForm1::first_frame, this, &SondrelApp::open_data);
+    connect(window_.get(), &MainWindow::first_frame, this, &SondrelApp::open_data);
     QTimer::singleShot(500, this, &SondrelApp::open_data); // a window never drawn
     window_->show_at_start(settings_.settings());
 }
 
-// The list pages, made once the panel is on the screen.
+// The pages, made once the panel is on the screen, and what joins them.
 void SondrelApp::build_pages() {
-    const StationsPage::EditorFactory make_editor = [this](StationEditor::Kind kind, int row) {
-        return std::make_unique<StationEditor>(kind, *lists_, *station_list_, *display_,
-                                               settings_.settings().converter_flag(), *prompt_,
-                                               row);
-    };
-    // Made once, on first use, and kept: the search remembers its settings.
-    const auto search = [this, dialog = static_cast<SearchDialog*>(nullptr)]() mutable {
-        if (!dialog) {
-            dialog = new SearchDialog(*search_filter_, *prompt_, window_.get());
-        }
-        return static_cast<QDialog*>(dialog);
-    };
-    auto* stations_page = new StationsPage(*station_list_, *preferred_, make_editor, search);
-    auto* preferred_page = new PreferredPage(*preferred_, make_editor);
-    auto* logbook_page =
-        new LogbookPage(*logbook_, *prompt_, [this] { return logbook_->new_entry(*display_); });
-    window_->install_page(0, stations_page);
-    window_->install_page(1, preferred_page);
-    const ChannelsPage::EditorFactory make_channel_editor = [this](ChannelEditor::Kind kind) {
-        return std::make_unique<ChannelEditor>(kind, *lists_, *transfer_, *display_,
-                                               settings_.settings().converter_flag(), *prompt_);
-    };
-    auto* channels_page =
-        new ChannelsPage(*lists_, *transfer_, *recall_, make_channel_editor, *prompt_);
-    window_->install_page(4, logbook_page);
-    window_->install_page(2, channels_page);
+    const Settings& s = settings_.settings();
+    const bool converter = s.converter_flag();
+    const StationPages station =
+        StationPages::make({*lists_, *station_list_, *preferred_, *logbook_, *search_filter_,
+                            *exchange_, *maintenance_},
+                           *display_, converter, *prompt_, folder_.path(), window_.get());
+    auto* channels_page = new ChannelsPage(
+        *lists_, *transfer_, *recall_,
+        ChannelEditor::factory(*lists_, *transfer_, *display_, converter, *prompt_), *prompt_);
     TimerPage::Hooks timer_hooks;
     timer_hooks.make_editor = [this] {
         return std::make_unique<TimerEditor>(*lists_, folder_.file(QStringLiteral("IPFiles")));
@@ -254,121 +214,66 @@ void SondrelApp::build_pages() {
     timer_hooks.radio_on = [this] { panel_->controls.radio_on(); };
     timer_hooks.radio_off = [this] { panel_->controls.radio_off(); };
     auto* timer_page = new TimerPage(*scheduler_, *lists_, *prompt_, timer_hooks);
-    window_->install_page(3, timer_page);
-    connect(timer_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
+    auto* spotter_page = new SpotterPage(*cluster_, *lists_);
+    signal_page_ =
+        new SignalPage(*signal_history_, *scan_, *logbook_, *prompt_,
+                       SignalPage::hooks_for(*station_list_, *receiver_, bands_, clock_));
+    audio_page_ =
+        AudioPage::make(*audio_, *audio_setup_, s.realtime, s.playback, s.squelch, window_.get());
+
+    window_->install_page(Page::Stations, station.stations);
+    window_->install_page(Page::Preferred, station.preferred);
+    window_->install_page(Page::Channels, channels_page);
+    window_->install_page(Page::Timer, timer_page);
+    window_->install_page(Page::Logbook, station.logbook);
+    window_->install_page(Page::Spotter, spotter_page);
+    window_->install_page(Page::Tracking, new TrackingPage(*tracking_, rigctl_.get()));
+    window_->install_page(Page::Audio, audio_page_);
+    window_->install_page(Page::Signal, signal_page_);
+    // Leaving a list gives the panel keys back.
+    for (ListPage* page :
+         std::initializer_list<ListPage*>{station.stations, station.preferred, channels_page,
+                                          station.logbook, timer_page, spotter_page}) {
+        connect(page, &ListPage::focus_home, window_.get(), &MainWindow::focus_home);
+    }
+
     connect(scheduler_.get(), &TimerScheduler::changed, this,
             [this] { window_->front_panel().set_timer_text(scheduler_->timer_text()); });
-    connect(stations_page, &StationsPage::to_timer_requested, this, &SondrelApp::to_timer);
+    connect(station.stations, &StationsPage::to_timer_requested, this, [this] {
+        TimerEditor::offer_station(*lists_, station_list_->current_row(), *prompt_);
+    });
     connect(decoder_.get(), &DecoderLink::answered, timer_page, &TimerPage::show_answer);
     connect(decoder_.get(), &DecoderLink::connection_changed, timer_page,
             &TimerPage::show_connection);
-
-    auto* spotter_page = new SpotterPage(*cluster_, *lists_);
-    window_->install_page(5, spotter_page);
-    window_->install_page(6, new TrackingPage(*tracking_, rigctl_.get()));
-    connect(spotter_page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
-
-    SignalPage::Hooks signal_hooks;
-    signal_hooks.selected_station = [this] {
-        const int row = station_list_->current_row();
-        return row < 0 ? QString() : station_list_->model().text(row, QStringLiteral("Stazione"));
-    };
-    signal_hooks.selected_khz = [this]() -> std::optional<double> {
-        const int row = station_list_->current_row();
-        bool ok = false;
-        const double khz =
-            row < 0 ? 0
-                    : station_list_->model().text(row, QStringLiteral("Frequenza")).toDouble(&ok);
-        return ok ? std::optional<double>(khz) : std::nullopt;
-    };
-    // The band plan's band of the tuned frequency: the band the panel shows.
-    signal_hooks.band_filter = [this]() -> std::function<bool(double)> {
-        const std::optional<double> khz = tuned_khz();
-        const BandTable::Band* band = khz ? bands_.band_for(int(*khz)) : nullptr;
-        if (!band) {
-            return {};
-        }
-        return [low = band->fmin, high = band->fmax](double f) { return low <= f && f <= high; };
-    };
-    signal_hooks.now_utc_ms = [this] { return clock_.now_utc().toMSecsSinceEpoch(); };
-    signal_page_ = new SignalPage(*signal_history_, *scan_, *logbook_, *prompt_, signal_hooks);
-    window_->install_page(8, signal_page_);
+    connect(signal_recorder_.get(), &SignalRecorder::recorded, signal_page_,
+            &SignalPage::add_report);
     connect(station_list_.get(), &StationList::current_row_changed, signal_page_,
             &SignalPage::station_changed);
 
-    const Settings& s = settings_.settings();
-    audio_page_ = new AudioPage(*audio_, s.realtime, s.playback, s.squelch);
-    window_->install_page(7, audio_page_);
-    // "Audio properties" is made once and kept: what Quit leaves stays chosen.
-    auto* audio_dialog = new AudioDialog(*audio_setup_, window_.get());
-    connect(audio_dialog, &AudioDialog::saved, audio_.get(), &AudioControl::audio_off);
-    connect(audio_page_, &AudioPage::setup_requested, this,
-            [audio_dialog] { audio_dialog->exec(); });
-    for (ListPage* page : std::initializer_list<ListPage*>{stations_page, preferred_page,
-                                                           channels_page, logbook_page}) {
-        connect(page, &ListPage::focus_home, window_.get(), &TForm1::focus_home);
-    }
     // The station pages' pop-up menus store into a memory channel.
     const auto store = [this, channels_page](const QString& caption,
                                              std::function<void(ChannelEditor&)> fill) {
-        window_->show_page(2);
+        window_->show_page(Page::Channels);
         channels_page->store_to_channel(caption, fill);
     };
-    const auto fill_from_receiver = [](ChannelEditor& e) { e.fill_from_receiver(); };
-    for (ListPage* page : std::initializer_list<ListPage*>{stations_page, preferred_page}) {
-        connect(page, &ListPage::store_status_requested, this, [store, fill_from_receiver] {
-            store(QStringLiteral("Store radio status to channel"), fill_from_receiver);
+    for (ListPage* page : std::initializer_list<ListPage*>{station.stations, station.preferred}) {
+        connect(page, &ListPage::store_status_requested, this, [store] {
+            store(QStringLiteral("Store radio status to channel"),
+                  [](ChannelEditor& e) { e.fill_from_receiver(); });
         });
     }
-    connect(stations_page, &ListPage::store_item_requested, this, [this, store] {
+    connect(station.stations, &ListPage::store_item_requested, this, [this, store] {
         store(QStringLiteral("Store current Station List item to channel"),
               [this](ChannelEditor& e) {
                   e.fill_from_list(station_list_->model(), station_list_->current_row());
               });
     });
-    connect(preferred_page, &ListPage::store_item_requested, this, [this, store] {
+    connect(station.preferred, &ListPage::store_item_requested, this, [this, store] {
         store(QStringLiteral("Store current Preferred List item to channel"),
               [this](ChannelEditor& e) {
                   e.fill_from_list(preferred_->model(), preferred_->current_row());
               });
     });
-    connect(stations_page, &StationsPage::to_log_requested, logbook_page, &LogbookPage::add_entry);
-    connect(stations_page, &StationsPage::database_requested, this, [this] {
-        MaintenanceDialog dialog(*exchange_, *maintenance_, *prompt_, folder_.path(),
-                                 window_.get());
-        dialog.exec();
-        station_list_->no_filter();
-    });
-}
-
-// "To Timer": an untimed event made from the selected station.
-void SondrelApp::to_timer() {
-    const int row = station_list_->current_row();
-    const ListModel& stations = lists_->list(ListLayout::Id::Stations);
-    if (row < 0 || row >= stations.rowCount()) {
-        prompt_->beep();
-        return;
-    }
-    TaskDialog ask;
-    ask.icon = PromptIcon::Information;
-    ask.instruction = QStringLiteral("Insert %1 to the timer list?")
-                          .arg(stations.text(row, QStringLiteral("Stazione")));
-    ask.content = QStringLiteral("(Frequency : %1 KHz )")
-                      .arg(stations.value(row, QStringLiteral("Frequenza")).toString());
-    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
-    ask.default_button = 0;
-    if (prompt_->task(ask) != 0) {
-        return;
-    }
-    QString error;
-    if (TimerEditor::add_from_station(*lists_, row, &error)) {
-        prompt_->task(message(PromptIcon::Information,
-                              QStringLiteral("Station succesfully copied to Timer list"),
-                              QString()));
-    } else {
-        prompt_->task(
-            message(PromptIcon::Error, QStringLiteral("The station was not copied"), error));
-    }
 }
 
 void SondrelApp::open_data() {
@@ -383,20 +288,7 @@ void SondrelApp::open_data() {
         log_->note(QStringLiteral("Database not opened: ") + why);
         TaskDialog error;
         error.icon = PromptIcon::Error;
-        switch (failure) {
-        case StationDatabase::Failure::Station:
-            error.instruction = QStringLiteral("Station database not found or invalid !");
-            break;
-        case StationDatabase::Failure::Logbook:
-            error.instruction = QStringLiteral("LogBook database not found or invalid !");
-            break;
-        case StationDatabase::Failure::StationLocked:
-            error.instruction = QStringLiteral("Station database locked by another program !");
-            break;
-        default:
-            error.instruction = QStringLiteral("LogBook database locked by another program !");
-            break;
-        }
+        error.instruction = StationDatabase::failure_text(failure);
         error.content = QStringLiteral("Program terminated");
         prompt_->task(error);
         window_->hide();

@@ -16,6 +16,7 @@ class AnswerDispatcher;
 class ClusterSession;
 class RigctlServer;
 class SignalHistory;
+class SignalRecorder;
 class ListeningScan;
 class SignalPage;
 class TrackingSession;
@@ -44,7 +45,7 @@ class ReceiverDisplay;
 class ReceiverLink;
 class ReceiverSession;
 class SmeterPoller;
-class TForm1;
+class MainWindow;
 class TrafficLog;
 class WidgetPrompt;
 class Receiver;
@@ -70,7 +71,7 @@ public:
     // start has finished (a database message still open) the program ends.
     void terminate();
 
-    TForm1& window() { return *window_; }
+    MainWindow& window() { return *window_; }
     ReceiverStateStore& state() { return state_; }
     ReceiverDisplay& display() { return *display_; }
     TrafficLog& log() { return *log_; }
@@ -106,10 +107,7 @@ private:
     void shutdown();
     void open_data();
     void build_pages();
-    void to_timer();
     void start_rigctld();
-    // The frequency the receiver reported last, in kHz.
-    std::optional<double> tuned_khz() const;
 
     bool started_ = false;
     bool opening_ = false;
@@ -153,10 +151,11 @@ private:
     std::unique_ptr<TrackingSession> tracking_;
     std::unique_ptr<RigctlServer> rigctl_;
     std::unique_ptr<SignalHistory> signal_history_;
+    std::unique_ptr<SignalRecorder> signal_recorder_;
     std::unique_ptr<ListeningScan> scan_;
     SignalPage* signal_page_ = nullptr;
     bool rigctld_wanted_ = false;
     quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;
-    std::unique_ptr<TForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };

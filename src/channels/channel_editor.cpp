@@ -33,6 +33,14 @@ QString ascii_upper(const QString& text) {
 }
 } // namespace
 
+ChannelEditor::Factory ChannelEditor::factory(StationLists& lists, ChannelTransfer& transfer,
+                                              const ReceiverDisplay& display, bool converter,
+                                              Prompt& prompt) {
+    return [&lists, &transfer, &display, converter, &prompt](Kind kind) {
+        return std::make_unique<ChannelEditor>(kind, lists, transfer, display, converter, prompt);
+    };
+}
+
 ChannelEditor::ChannelEditor(Kind kind, StationLists& lists, ChannelTransfer& transfer,
                              const ReceiverDisplay& display, bool converter, Prompt& prompt)
     : kind_(kind), lists_(lists), transfer_(transfer), display_(display), converter_(converter),

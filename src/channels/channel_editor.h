@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class ChannelTransfer;
 class ListModel;
@@ -37,6 +39,10 @@ public:
 
     ChannelEditor(Kind kind, StationLists& lists, ChannelTransfer& transfer,
                   const ReceiverDisplay& display, bool converter, Prompt& prompt);
+    // Editors of one kind or another on the same table and panel.
+    using Factory = std::function<std::unique_ptr<ChannelEditor>(Kind)>;
+    static Factory factory(StationLists& lists, ChannelTransfer& transfer,
+                           const ReceiverDisplay& display, bool converter, Prompt& prompt);
 
     Kind kind() const { return kind_; }
     Fields fields;

@@ -1,5 +1,9 @@
 #include "channels/channel_table.h"
 
+#include "stations/list_layout.h"
+#include "stations/list_model.h"
+#include "stations/station_lists.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -105,6 +109,18 @@ QVector<channel_codes::Channel> load(QSqlDatabase db) {
 
 QString frequency_text(const channel_codes::Channel& channel) {
     return channel.empty ? QString() : QString::number(channel.khz, 'f', 3);
+}
+
+ChannelLookup labels_of(StationLists& lists) {
+    return [&lists](int channel) -> std::optional<ChannelLabels> {
+        const ListModel& channels = lists.list(ListLayout::Id::Channels);
+        const int row = channels.row_of_id(channel);
+        if (row < 0) {
+            return std::nullopt;
+        }
+        return ChannelLabels{channels.value(row, QStringLiteral("Station")).toString(),
+                             channels.value(row, QStringLiteral("Call")).toString()};
+    };
 }
 
 } // namespace channel_table

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "receiver/channel_codes.h"
+#include "receiver/channel_lookup.h"
 
 #include <QSqlDatabase>
 #include <QVector>
+
+class StationLists;
 
 // The channel table, tbl_channel, rows 1..199. Every write is one
 // transaction: all of it or nothing.
@@ -24,5 +27,9 @@ QVector<channel_codes::Channel> load(QSqlDatabase db);
 // The frequency as the table's lists show it, three decimals; empty for an
 // empty channel.
 QString frequency_text(const channel_codes::Channel& channel);
+
+// The station and call the Channels list shows for a channel, for the panel
+// to name when the receiver reports or steps to it.
+ChannelLookup labels_of(StationLists& lists);
 
 } // namespace channel_table

@@ -156,3 +156,19 @@ QStringList StationDatabase::station_values(const char* column) const {
     }
     return out;
 }
+
+QString StationDatabase::failure_text(Failure failure) {
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::Station:
+        return QStringLiteral("Station database not found or invalid !");
+    case Failure::Logbook:
+        return QStringLiteral("LogBook database not found or invalid !");
+    case Failure::StationLocked:
+        return QStringLiteral("Station database locked by another program !");
+    case Failure::LogbookLocked:
+        return QStringLiteral("LogBook database locked by another program !");
+    }
+    return {};
+}

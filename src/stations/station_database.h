@@ -25,6 +25,8 @@ public:
     // fails and says which, and whether another program holds it locked.
     // *why says what is wrong, naming the file.
     Failure open_databases_at_start(QString* why = nullptr);
+    // What the user is told of a failure at start ("... not found or invalid !").
+    static QString failure_text(Failure failure);
     // Opens both again after maintenance; returns the messages of those that
     // failed ("Error reopening database 1 !" / "... 2 !").
     QStringList apri_collegamenti_database();

@@ -1,5 +1,7 @@
 #include "timer/timer_editor.h"
 
+#include "common/prompt.h"
+#include "stations/list_layout.h"
 #include "stations/list_model.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
@@ -151,4 +153,31 @@ bool TimerEditor::save(QString* error) {
     decoder_ = decoder;
     lists_.reopen(ListLayout::Id::Timer);
     return true;
+}
+
+void TimerEditor::offer_station(StationLists& lists, int row, Prompt& prompt) {
+    const ListModel& stations = lists.list(ListLayout::Id::Stations);
+    if (row < 0 || row >= stations.rowCount()) {
+        prompt.beep();
+        return;
+    }
+    TaskDialog ask;
+    ask.icon = PromptIcon::Information;
+    ask.instruction = QStringLiteral("Insert %1 to the timer list?")
+                          .arg(stations.text(row, QStringLiteral("Stazione")));
+    ask.content = QStringLiteral("(Frequency : %1 KHz )")
+                      .arg(stations.value(row, QStringLiteral("Frequenza")).toString());
+    ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    ask.default_button = 0;
+    if (prompt.task(ask) != 0) {
+        return;
+    }
+    QString error;
+    if (add_from_station(lists, row, &error)) {
+        prompt.task(message(PromptIcon::Information,
+                            QStringLiteral("Station succesfully copied to Timer list"), QString()));
+    } else {
+        prompt.task(
+            message(PromptIcon::Error, QStringLiteral("The station was not copied"), error));
+    }
 }

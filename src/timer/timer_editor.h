@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTime>
 
+class Prompt;
+
 class ListModel;
 class StationLists;
 
@@ -25,6 +27,9 @@ public:
 
     // A new event from a row of the station list, or a copy of an event.
     static bool add_from_station(StationLists& lists, int station_row, QString* error);
+    // "To Timer": asks, then adds the station list's row and says how it went;
+    // a beep without a row.
+    static void offer_station(StationLists& lists, int station_row, Prompt& prompt);
     static bool copy_event(StationLists& lists, int timer_row, QString* error);
     static bool remove(StationLists& lists, int timer_row, QString* error);
 

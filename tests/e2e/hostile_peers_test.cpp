@@ -89,8 +89,8 @@ TEST(HostilePeers, ANodeThatAsksWithoutEndAndNeverReads) {
             "model=535\n[spotter]\nlogin=EA5XX\npassword=pw\nserver=127.0.0.1\nport=" +
                 QByteArray::number(node.port()));
     ASSERT_NE(b.start_on_the_station_list(), nullptr);
-    TForm1& w = b.app->window();
-    w.show_page(5);
+    MainWindow& w = b.app->window();
+    w.show_page(Page::Spotter);
     QTest::mouseClick(w.findChild<QPushButton*>("btnConnect"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return node.peer != nullptr; }, 3000));
     QObject::disconnect(node.peer, &QTcpSocket::readyRead, nullptr, nullptr);
@@ -148,7 +148,7 @@ TEST(HostilePeers, ATrackingFloodKeepsOneTuneWaiting) {
     Bench b(SimulatedReceiver::Model::Nrd535,
             "model=535\n[tracking]\nport=" + QByteArray::number(tracking_port));
     ASSERT_TRUE(start_with_rigctld(b, rigctld_port));
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     w.findChild<QTabWidget*>()->setCurrentIndex(6);
     QTest::mouseClick(w.findChild<QPushButton*>("btn_Track_connect"), Qt::LeftButton);
     QTcpSocket feeder;

@@ -2,9 +2,9 @@
 
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
+#include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "nrdsim/pty_host.h"
-#include "panel/ui/main_window.h"
 #include "panel/ui/panel_button.h"
 #include "support/program_folder_setup.h"
 #include "support/wait.h"

@@ -1,6 +1,7 @@
 // The whole program in this process: the real main window on the offscreen
 // platform, its serial port on a pseudo-terminal served by the simulator.
 #include "../channels/import_fixture.h"
+#include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "audio/qt_audio_engine.h"
 #include "channels/channel_table.h"
@@ -9,7 +10,6 @@
 #include "nrdsim/pty_host.h"
 #include "panel/keypad_entry.h"
 #include "panel/panel_logic.h"
-#include "panel/ui/main_window.h"
 #include "panel/ui/panel_button.h"
 #include "receiver/receiver_link.h"
 #include "receiver/traffic_log.h"
@@ -70,9 +70,9 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535\nShowBand=1");
     b.sim.set_frequency_hz(7205000);
     b.start(true);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     EXPECT_EQ(w.windowTitle(), "Sondrel  ( v8.0 )");
-    EXPECT_EQ(w.width(), TForm1::debug_width);
+    EXPECT_EQ(w.width(), MainWindow::debug_width);
 
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000))
         << b.label("lbl_vfo_A").toStdString();
@@ -96,6 +96,22 @@ TEST(MainWindow, Nrd535ShowsTheReceiverAndLogsTheTrafficInDebugMode) {
     EXPECT_EQ(pages->tabText(7), "  Audio");
     EXPECT_EQ(pages->tabText(8), "Signal");
     EXPECT_EQ(pages->currentIndex(), 0);
+    // Each page where its caption says, found by its name too.
+    const std::pair<Page, const char*> registry[] = {
+        {Page::Stations, "Pager_stations"}, {Page::Preferred, "Pager_preferred"},
+        {Page::Channels, "Pager_channel"},  {Page::Timer, "Pager_timer"},
+        {Page::Logbook, "Pager_logbook"},   {Page::Spotter, "Pager_spotter"},
+        {Page::Tracking, "Pager_tracking"}, {Page::Audio, "Pager_audio"},
+        {Page::Signal, "Pager_signal"}};
+    for (const auto& [page, content] : registry) {
+        w.show_page(page);
+        EXPECT_EQ(w.current_page(), page);
+        EXPECT_NE(pages->currentWidget()->findChild<QWidget*>(content), nullptr) << content;
+        EXPECT_EQ(MainWindow::page_named(pages->tabText(pages->currentIndex())), page) << content;
+    }
+    EXPECT_EQ(MainWindow::page_named("logbook"), Page::Logbook);
+    EXPECT_EQ(MainWindow::page_named("Pager"), std::nullopt);
+    w.show_page(Page::Stations);
 
     auto* log = w.findChild<QPlainTextEdit*>("TrafficLog");
     ASSERT_NE(log, nullptr);
@@ -187,7 +203,7 @@ TEST(MainWindow, AbsurdStoredGeometryOpensOnTheScreen) {
     Bench b(SimulatedReceiver::Model::Nrd525,
             "model=525\nHDIM=2147483647\nVDIM=2147483647\nHPOS=-99999\nVPOS=-99999");
     b.start(false);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     const QRect screen = w.screen()->availableGeometry();
     EXPECT_EQ(w.size(), screen.size());
     EXPECT_TRUE(screen.contains(w.frameGeometry().topLeft()));
@@ -203,7 +219,7 @@ TEST(MainWindow, AbsurdStoredGeometryOpensOnTheScreen) {
 TEST(MainWindow, Nrd525WithoutDebugHidesTheLogAndTheSmeter) {
     Bench b(SimulatedReceiver::Model::Nrd525, "model=525\nVDIM=261\nHDIM=800");
     b.start(false);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     ASSERT_TRUE(wait_until([&] { return b.received.contains("H1"); }));
     EXPECT_EQ(b.label("lbl_model"), "JRC-525");
     EXPECT_EQ(b.label("lbl_vfo_A"), "RX ?");
@@ -376,7 +392,7 @@ TEST(FrontPanel, FunctionKeysAndWheelThroughTheWindow) {
     b.start(true);
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "9955.000"; }));
     b.take_received();
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     QWidget* edit = w.findChild<QWidget*>("Edit1");
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
@@ -414,7 +430,7 @@ TEST(FrontPanel, PressingAnythingInAnyOrderWithoutAReceiver) {
         SondrelApp app(ProgramFolder(dir.path()), false);
         app.start();
         ASSERT_TRUE(wait_until([&] { return app.started(); }));
-        TForm1& w = app.window();
+        MainWindow& w = app.window();
         const QList<PanelButton*> buttons = w.findChildren<PanelButton*>();
         QList<QAction*> actions;
         for (QMenu* m : w.findChildren<QMenu*>()) {
@@ -519,7 +535,7 @@ TEST(StationGrid, DoubleClickTunesTheReceiver) {
             }
         });
         QTest::mouseClick(b.app->window().findChild<QPushButton*>("btn_to_pref"), Qt::LeftButton);
-        b.app->window().show_page(1);
+        b.app->window().show_page(Page::Preferred);
         auto* pref = b.app->window().findChild<QTableView*>("DBGrid4");
         ASSERT_NE(pref, nullptr);
         ASSERT_EQ(pref->model()->rowCount(), 1);
@@ -667,8 +683,8 @@ TEST(ChannelsPage, FromRxToRxFromRxOnBothModels) {
         quick.store_535_ms = 5;
         transfer.set_timings(quick);
         b.app->link().set_pacing_ms(2);
-        TForm1& w = b.app->window();
-        w.show_page(2);
+        MainWindow& w = b.app->window();
+        w.show_page(Page::Channels);
         auto* grid = w.findChild<QTableView*>("dbGrids_channel");
         auto* container = w.findChild<QWidget*>("Container1");
         ASSERT_NE(grid, nullptr);
@@ -781,8 +797,8 @@ TEST(ChannelsPage, ImportThroughTheWindowAsksBeforeReplacingNamedChannels) {
     ASSERT_TRUE(fixture.error.isEmpty()) << fixture.error.toStdString();
     const QString& blank = fixture.blank;
     const QString& many = fixture.many;
-    TForm1& w = b.app->window();
-    w.show_page(2);
+    MainWindow& w = b.app->window();
+    w.show_page(Page::Channels);
     auto* import = w.findChild<QPushButton*>("btn_excel_import");
     ASSERT_NE(import, nullptr);
     const auto run = [&](QList<DialogScript::Step> steps) {
@@ -826,8 +842,8 @@ TEST(AudioPage, MuteSetupAndNames) {
     b.click("btn_MEMO");
     EXPECT_FALSE(engine.monitor_muted());
 
-    TForm1& w = b.app->window();
-    w.show_page(7);
+    MainWindow& w = b.app->window();
+    w.show_page(Page::Audio);
     auto* page = w.findChild<QWidget*>("Pager_audio");
     ASSERT_NE(page, nullptr);
     int named = 0;
@@ -875,7 +891,7 @@ TEST(TimerPage, ToTimerEditRunAndStop) {
     add_station(b.dir.filePath("sondrel.db"), 7205.0, "RAI Radio 1", "AM", "WIDE");
     QTableView* stations = b.start_on_the_station_list();
     ASSERT_NE(stations, nullptr);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     stations->selectRow(0);
     QStringList said;
     press_on_next_box("Yes", &said);
@@ -889,7 +905,7 @@ TEST(TimerPage, ToTimerEditRunAndStop) {
     EXPECT_EQ(said, (QStringList{"Insert RAI Radio 1 to the timer list?",
                                  "Station succesfully copied to Timer list"}));
 
-    w.show_page(3);
+    w.show_page(Page::Timer);
     auto* grid = w.findChild<QTableView*>("DBGrid3");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->rowCount(), 1);
@@ -946,8 +962,8 @@ TEST(SpotterPage, LoginSpotTuneSendAndQuit) {
                              QByteArray::number(node.port()));
         QTableView* stations = b.start_on_the_station_list();
         ASSERT_NE(stations, nullptr);
-        TForm1& w = b.app->window();
-        w.show_page(5);
+        MainWindow& w = b.app->window();
+        w.show_page(Page::Spotter);
         const auto button = [&](const char* name) { return w.findChild<QPushButton*>(name); };
         EXPECT_FALSE(button("btnDisconnect")->isEnabled());
         QTest::mouseClick(button("btnConnect"), Qt::LeftButton);
@@ -1050,7 +1066,7 @@ TEST(TrackingPage, TrackOnOffAndARigctldClient) {
     ASSERT_TRUE(wait_until([&] { return b.app->started(); }));
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000));
     b.take_received();
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     w.findChild<QTabWidget*>()->setCurrentIndex(6);
     EXPECT_EQ(
         b.label("lbl_rigctld"),
@@ -1115,7 +1131,7 @@ namespace {
 TEST(Accessibility, EveryControlOfTheMainWindowIsNamed) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
     b.start(false);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     auto* pages = w.findChild<QTabWidget*>();
     AccessibleCensus census;
     for (int i = 0; i < pages->count(); ++i) {
@@ -1146,7 +1162,7 @@ namespace {
 TEST(Accessibility, EveryDialogIsNamed) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
     b.start(false);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     auto* pages = w.findChild<QTabWidget*>();
     const struct {
         int page;
@@ -1221,7 +1237,7 @@ TEST(Accessibility, KeysPressedByTheirActionsTune) {
     b.start(false);
     ASSERT_TRUE(wait_until([&] { return b.label("lbl_vfo_A") == "7205.000"; }, 8000));
     b.take_received();
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     const auto iface = [&w](const char* name) {
         return QAccessible::queryAccessibleInterface(w.findChild<QWidget*>(name));
     };
@@ -1272,7 +1288,7 @@ TEST(Accessibility, KeysPressedByTheirActionsTune) {
 TEST(Accessibility, TabOrder) {
     Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
     b.start(false);
-    TForm1& w = b.app->window();
+    MainWindow& w = b.app->window();
     ASSERT_TRUE(wait_until([&] { return w.findChild<QWidget*>("DBGrid1")->isVisible(); }));
     w.findChild<QWidget*>("Edit1")->setFocus(Qt::TabFocusReason);
     const QStringList expected =
@@ -1304,7 +1320,7 @@ TEST(Accessibility, TabOrder) {
     // Ctrl+Tab change the page from there; the page's buttons have Alt letters.
     auto* pages = w.findChild<QTabWidget*>("AdvOfficePager1");
     for (int page = 0; page < pages->count(); ++page) {
-        w.show_page(page);
+        pages->setCurrentIndex(page);
         for (QTableView* grid : pages->widget(page)->findChildren<QTableView*>()) {
             if (!grid->isVisible()) {
                 continue;
@@ -1320,11 +1336,11 @@ TEST(Accessibility, TabOrder) {
             QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
             EXPECT_EQ(pages->currentIndex(), (page + 1) % pages->count())
                 << grid->objectName().toStdString();
-            w.show_page(page);
+            pages->setCurrentIndex(page);
             grid->setFocus(Qt::TabFocusReason);
             QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
             EXPECT_EQ(pages->currentIndex(), (page + 1) % pages->count());
-            w.show_page(page);
+            pages->setCurrentIndex(page);
         }
         for (QPushButton* button : pages->widget(page)->findChildren<QPushButton*>()) {
             if (button->isVisible() && !button->text().isEmpty()) {
@@ -1372,7 +1388,7 @@ TEST(SignalPage, ScanAgainstNrdsimWithASignalMap) {
     SondrelApp app(ProgramFolder(sim.home()), false);
     app.start();
     ASSERT_TRUE(wait_until([&] { return app.started() && app.signal_page(); }));
-    app.window().show_page(8);
+    app.window().show_page(Page::Signal);
     auto* scan = app.window().findChild<QPushButton*>("btn_scan");
     ASSERT_NE(scan, nullptr);
     scan->click();

@@ -1,9 +1,9 @@
-// panel_shot MODEL OUT.png [--compact] [--debug] [--font-scale F] [--page N]: starts Sondrel in
+// panel_shot MODEL OUT.png [--compact] [--debug] [--font-scale F] [--page NAME]: starts Sondrel in
 // this process against a simulated receiver of that model, lets the opening sequence and a few
 // S-meter readings arrive, and saves the main window.
+#include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "nrdsim/pty_host.h"
-#include "panel/ui/main_window.h"
 #include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
 #include "stations/database_files.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments();
     if (args.size() < 3 || (args[1] != "525" && args[1] != "535")) {
         std::fprintf(stderr, "usage: panel_shot 525|535 OUT.png [--compact] [--debug] "
-                             "[--font-scale F] [--page N]\n");
+                             "[--font-scale F] [--page NAME]\n");
         return 2;
     }
     const bool is_535 = args[1] == "535";
@@ -65,7 +65,12 @@ int main(int argc, char* argv[]) {
         });
     }
     if (const qsizetype at = args.indexOf("--page"); at > 0 && at + 1 < args.size()) {
-        sondrel.window().show_page(args[at + 1].toInt());
+        const std::optional<Page> page = MainWindow::page_named(args[at + 1]);
+        if (!page) {
+            std::fprintf(stderr, "panel_shot: no page named %s\n", qUtf8Printable(args[at + 1]));
+            return 2;
+        }
+        sondrel.window().show_page(*page);
     }
     QTimer::singleShot(2500, [&] {
         const bool saved = sondrel.window().grab().save(args[2]);

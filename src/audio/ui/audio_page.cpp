@@ -1,6 +1,7 @@
 #include "audio/ui/audio_page.h"
 
 #include "audio/audio_control.h"
+#include "audio/ui/audio_dialog.h"
 #include "common/ui/accessible_names.h"
 
 #include <QCheckBox>
@@ -13,6 +14,15 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+AudioPage* AudioPage::make(AudioControl& control, AudioSetup& setup, int realtime, int playback,
+                           int squelch, QWidget* window) {
+    auto* page = new AudioPage(control, realtime, playback, squelch);
+    auto* dialog = new AudioDialog(setup, window);
+    connect(dialog, &AudioDialog::saved, &control, &AudioControl::audio_off);
+    connect(page, &AudioPage::setup_requested, dialog, [dialog] { dialog->exec(); });
+    return page;
+}
 
 AudioPage::AudioPage(AudioControl& control, int realtime, int playback, int squelch,
                      QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AudioControl;
+class AudioSetup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -18,6 +19,11 @@ public:
     // volumes and squelch: the saved slider positions.
     AudioPage(AudioControl& control, int realtime, int playback, int squelch,
               QWidget* parent = nullptr);
+
+    // The page with its "Audio properties" dialog, made once and kept (what
+    // Quit leaves stays chosen); saved properties end what is playing.
+    static AudioPage* make(AudioControl& control, AudioSetup& setup, int realtime, int playback,
+                           int squelch, QWidget* window);
 
     int realtime_volume() const;
     int playback_volume() const;

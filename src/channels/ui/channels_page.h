@@ -18,7 +18,7 @@ class StationLists;
 class ChannelsPage : public ListPage {
     Q_OBJECT
 public:
-    using EditorFactory = std::function<std::unique_ptr<ChannelEditor>(ChannelEditor::Kind)>;
+    using EditorFactory = ChannelEditor::Factory;
 
     ChannelsPage(StationLists& lists, ChannelTransfer& transfer, ChannelRecall& recall,
                  EditorFactory make_editor, Prompt& prompt, QWidget* parent = nullptr);

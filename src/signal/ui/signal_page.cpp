@@ -1,10 +1,15 @@
 #include "signal/ui/signal_page.h"
 
+#include "common/clock.h"
 #include "common/file_writer.h"
 #include "common/prompt.h"
+#include "receiver/band_table.h"
+#include "receiver/receiver.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
 #include "signal/signal_units.h"
+#include "stations/list_model.h"
+#include "stations/station_list.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -89,6 +94,32 @@ QString utc_clock(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("HH:mm:ss"));
 }
 } // namespace
+
+SignalPage::Hooks SignalPage::hooks_for(StationList& stations, const Receiver& receiver,
+                                        const BandTable& bands, const Clock& clock) {
+    Hooks hooks;
+    hooks.selected_station = [&stations] {
+        const int row = stations.current_row();
+        return row < 0 ? QString() : stations.model().text(row, QStringLiteral("Stazione"));
+    };
+    hooks.selected_khz = [&stations]() -> std::optional<double> {
+        const int row = stations.current_row();
+        bool ok = false;
+        const double khz =
+            row < 0 ? 0 : stations.model().text(row, QStringLiteral("Frequenza")).toDouble(&ok);
+        return ok ? std::optional<double>(khz) : std::nullopt;
+    };
+    hooks.band_filter = [&receiver, &bands]() -> std::function<bool(double)> {
+        const auto hz = receiver.state().frequency_hz;
+        const BandTable::Band* band = hz ? bands.band_for(int(*hz / 1000)) : nullptr;
+        if (!band) {
+            return {};
+        }
+        return [low = band->fmin, high = band->fmax](double f) { return low <= f && f <= high; };
+    };
+    hooks.now_utc_ms = [&clock] { return clock.now_utc().toMSecsSinceEpoch(); };
+    return hooks;
+}
 
 SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& logbook,
                        Prompt& prompt, Hooks hooks, QWidget* parent)

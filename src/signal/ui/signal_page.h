@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class BandTable;
+class Clock;
 class ListeningScan;
 class Logbook;
 class Prompt;
@@ -25,6 +27,8 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QValueAxis;
+class Receiver;
+class StationList;
 
 // The "Signal" page: the S-meter of the last ten minutes as a strip chart
 // with a mark at each retune; the history of the station selected in the
@@ -46,6 +50,11 @@ public:
         // The time now, milliseconds since 1970 UTC.
         std::function<qint64()> now_utc_ms;
     };
+
+    // The station list's selection, the band plan's band of the tuned
+    // frequency (the band the panel shows) and the clock.
+    static Hooks hooks_for(StationList& stations, const Receiver& receiver, const BandTable& bands,
+                           const Clock& clock);
 
     SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& logbook, Prompt& prompt,
                Hooks hooks, QWidget* parent = nullptr);

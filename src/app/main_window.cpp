@@ -1,4 +1,4 @@
-#include "panel/ui/main_window.h"
+#include "app/main_window.h"
 
 #include "common/ui/accessible_names.h"
 #include "panel/panel_logic.h"
@@ -22,13 +22,33 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
-const char* const kPageCaptions[] = {" Stations", "Preferred", "Channels", "  Timer", "LogBook",
-                                     "Spotter",   "Tracking",  "  Audio",  "Signal"};
+
+struct PageTab {
+    Page page;
+    const char* caption; // as the page control shows it, leading blanks and all
+};
+constexpr PageTab kPages[] = {
+    {Page::Stations, " Stations"}, {Page::Preferred, "Preferred"}, {Page::Channels, "Channels"},
+    {Page::Timer, "  Timer"},      {Page::Logbook, "LogBook"},     {Page::Spotter, "Spotter"},
+    {Page::Tracking, "Tracking"},  {Page::Audio, "  Audio"},       {Page::Signal, "Signal"},
+};
+
+int index_of(Page page) {
+    for (int i = 0; i < int(std::size(kPages)); ++i) {
+        if (kPages[i].page == page) {
+            return i;
+        }
+    }
+    Q_UNREACHABLE();
+    return 0;
 }
 
-TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
+} // namespace
+
+MainWindow::MainWindow(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
                QWidget* parent)
     : QWidget(parent), log_(log), logic_(panel) {
     setObjectName(QStringLiteral("TForm1"));
@@ -53,17 +73,17 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
                        "attenuator, bandwidth and noise blanker"));
     panel_ = new FrontPanel(display, panel, is_535, this);
     panel_->move(0, 0);
-    connect(panel_, &FrontPanel::face_double_clicked, this, &TForm1::toggle_compact);
+    connect(panel_, &FrontPanel::face_double_clicked, this, &MainWindow::toggle_compact);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("AdvOfficePager1"));
     pages_->setPalette(style()->standardPalette()); // the pages are not the black face
-    for (const char* caption : kPageCaptions) {
+    for (const PageTab& tab : kPages) {
         auto* page = new QWidget;
         page->setAutoFillBackground(true);
-        const int index = pages_->addTab(page, QString::fromLatin1(caption));
+        const int index = pages_->addTab(page, QString::fromLatin1(tab.caption));
         // The captions keep their leading blanks; a screen reader gets none.
-        pages_->tabBar()->setAccessibleTabName(index, QString::fromLatin1(caption).trimmed());
+        pages_->tabBar()->setAccessibleTabName(index, QString::fromLatin1(tab.caption).trimmed());
     }
     pages_->setCurrentIndex(0);
     // The page keys of Qt programs, wherever the focus is, a list included.
@@ -90,25 +110,25 @@ TForm1::TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, boo
     for (const QString& line : log.lines()) {
         traffic_log_->appendPlainText(line);
     }
-    connect(&log_, &TrafficLog::appended, this, &TForm1::append_log_line);
+    connect(&log_, &TrafficLog::appended, this, &MainWindow::append_log_line);
 
-    connect(panel_, &FrontPanel::focus_home, this, &TForm1::focus_home);
+    connect(panel_, &FrontPanel::focus_home, this, &MainWindow::focus_home);
 
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
 }
 
-bool TForm1::owns(QObject* target) const {
+bool MainWindow::owns(QObject* target) const {
     auto* w = qobject_cast<QWidget*>(target);
     return w && w->window() == this;
 }
 
 // A field where the user types: its digits and signs are its own. The hidden
 // field that holds the window's focus is none.
-bool TForm1::is_text_field(const QWidget* w) const {
+bool MainWindow::is_text_field(const QWidget* w) const {
     if (!w || w == focus_edit_) {
         return false;
     }
@@ -123,7 +143,7 @@ bool TForm1::is_text_field(const QWidget* w) const {
             !static_cast<const QPlainTextEdit*>(w)->isReadOnly());
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && owns(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // A key the focused control ignores travels up to its parents: the
@@ -162,27 +182,42 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::install_page(int index, QWidget* content) {
-    QWidget* page = pages_->widget(index);
+void MainWindow::install_page(Page which, QWidget* content) {
+    QWidget* page = pages_->widget(index_of(which));
+    Q_ASSERT(page->layout() == nullptr); // one content a page
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     give_mnemonics(content); // the page's buttons answer to Alt and a letter
 }
 
-void TForm1::show_page(int index) {
-    pages_->setCurrentIndex(index);
+void MainWindow::show_page(Page page) {
+    pages_->setCurrentIndex(index_of(page));
 }
 
-void TForm1::focus_home() {
+std::optional<Page> MainWindow::page_named(const QString& caption) {
+    for (const PageTab& tab : kPages) {
+        if (QString::fromLatin1(tab.caption).trimmed().compare(caption.trimmed(),
+                                                               Qt::CaseInsensitive) == 0) {
+            return tab.page;
+        }
+    }
+    return std::nullopt;
+}
+
+Page MainWindow::current_page() const {
+    return kPages[std::max(0, pages_->currentIndex())].page;
+}
+
+void MainWindow::focus_home() {
     focus_edit_->setFocus();
 }
 
-void TForm1::append_log_line(const QString& line) {
+void MainWindow::append_log_line(const QString& line) {
     traffic_log_->appendPlainText(line);
 }
 
-void TForm1::show_at_start(const Settings& s) {
+void MainWindow::show_at_start(const Settings& s) {
     setMinimumHeight(CompactToggle::start_min_height(s.vdim));
     // The traffic log sits right of the panel: in debug mode the window is
     // made wide enough to show it.
@@ -206,14 +241,14 @@ void TForm1::show_at_start(const Settings& s) {
     focus_edit_->setFocus();
 }
 
-WindowPlacement TForm1::placement() const {
+WindowPlacement MainWindow::placement() const {
     // A maximised window stores the size it returns to.
     const QRect normal = isMaximized() ? normalGeometry() : geometry();
     const QPoint frame = isMaximized() ? normal.topLeft() : pos();
     return {frame.x(), frame.y(), normal.width(), normal.height(), isMaximized()};
 }
 
-void TForm1::toggle_compact() {
+void MainWindow::toggle_compact() {
     if (isMaximized()) {
         showNormal();
     }
@@ -223,10 +258,10 @@ void TForm1::toggle_compact() {
     update();
 }
 
-bool TForm1::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        QTimer::singleShot(0, this, &TForm1::first_frame); // once this paint is done
+        QTimer::singleShot(0, this, &MainWindow::first_frame); // once this paint is done
     }
     if (event->type() == QEvent::NonClientAreaMouseButtonDblClick) {
         toggle_compact();
@@ -235,7 +270,7 @@ bool TForm1::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (may_close_) {
         event->accept();
         return;
@@ -248,13 +283,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::finish_close() {
+void MainWindow::finish_close() {
     may_close_ = true;
     unsetCursor();
     close();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width() - 20;
     const int h = height() - 270;

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class FrontPanel;
 class PanelLogic;
@@ -14,26 +15,33 @@ class QTabWidget;
 class ReceiverDisplay;
 class TrafficLog;
 
+// The pages below the panel. Each is registered with its caption once
+// (main_window.cpp); the page control shows them in this order.
+enum class Page { Stations, Preferred, Channels, Timer, Logbook, Spotter, Tracking, Audio, Signal };
+
 // The main window: the front panel on top, the pages below it and, in debug
 // mode, the traffic log beside the panel. Closing it first asks for the
 // receiver to be handed back; the window really closes once finish_close()
 // is called.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int debug_width = 1090;
 
-    TForm1(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
+    MainWindow(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
            QWidget* parent = nullptr);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     // Size, position, minimum size and state as stored at the last close.
     void show_at_start(const Settings& settings);
     WindowPlacement placement() const;
     void toggle_compact();
-    // Puts a page's content into the page control at index (0 " Stations").
-    void install_page(int index, QWidget* content);
-    void show_page(int index);
+    // Puts a page's content into its place on the page control.
+    void install_page(Page page, QWidget* content);
+    void show_page(Page page);
+    Page current_page() const;
+    // The page of a caption, blanks and case aside ("logbook", "Audio").
+    static std::optional<Page> page_named(const QString& caption);
     // Gives the keyboard focus back to the hidden field, so panel keys work.
     void focus_home();
     FrontPanel& front_panel() { return *panel_; }
