@@ -38,12 +38,12 @@ class ChannelTransfer : public QObject {
 public:
     struct Timings {
         int silence_ms = 5000;    // a dump with no line for this long has stopped
-        int clear_ms = 100;       // after "Z1"; after the 525 write's "H1"
-        int store_535_ms = 90;    // after each "K" line
+        int clear_ms = 100;       // after the clear; after the 525 write takes control
+        int store_535_ms = 90;    // after each channel stored on the 535
         int read_settle_ms = 995; // after each recall of the NRD-525 read
         int read_step_ms = 50;    // between two channels of the NRD-525 read
         int recall_ms = 200;      // between the recall and the settings of a 525 store
-        int store_525_ms = 495;   // after each "E1"
+        int store_525_ms = 495;   // after each channel stored on the 525
     };
 
     ChannelTransfer(Receiver& receiver, Prompt& prompt, AnswerDispatcher& dispatcher,
@@ -52,8 +52,8 @@ public:
     // Asks "Download channels list from radio?" and starts on "Yes". A
     // second start while one runs is refused with a message.
     void start();
-    // Asks "Delete all memory channel ?"; on "Yes" sends "Z1" and reads the
-    // emptied memory back. The NRD-525 has no such command: it is told so.
+    // Asks "Delete all memory channel ?"; on "Yes" clears the memory and reads
+    // it back, emptied. The NRD-525 has no such command: it is told so.
     void delete_all();
     // Asks "Upload channels list to radio?" and writes the table to the
     // receiver.
