@@ -76,10 +76,11 @@ struct Rig {
         QFile memory(home.filePath("memory.txt"));
         memory.open(QIODevice::WriteOnly);
         for (int n = 1; n <= kChannels; ++n) {
-            memory.write(QStringLiteral("%1014%2001\n")
-                             .arg(n, 3, 10, QLatin1Char('0'))
-                             .arg(5900000 + n * 5000, 8, 10, QLatin1Char('0'))
-                             .toLatin1());
+            // Number, attenuator, bandwidth, mode, frequency in Hz, AGC: 15 digits.
+            memory.write(
+                QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1() + "014" +
+                QStringLiteral("%1").arg(5900000 + n * 5000, 8, 10, QLatin1Char('0')).toLatin1() +
+                "1\n");
         }
         memory.close();
         const QString link = home.filePath("nrd.pty");
@@ -111,6 +112,14 @@ void report(const char* what, const Result& r, double reference, const char* ref
             double target) {
     if (r.seconds < 0) {
         std::printf("channels %s: did not end\n", what);
+        return;
+    }
+    // Faster than its waits or its bytes allow: the transfer did not do the
+    // whole table (channels refused, or the receiver lost).
+    if (r.seconds < reference / 2) {
+        std::printf("channels %s: ended after %.2f s, before the %.2f s it needs: not all "
+                    "channels went\n",
+                    what, r.seconds, reference);
         return;
     }
     std::printf("channels %s: %.2f s from Yes to the end; %s %.2f s: %.3f times (target under "
