@@ -1,6 +1,7 @@
 #include "support/receiver_rig.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,78 @@ TEST(Receiver, TunesOnBothModels) {
             EXPECT_EQ(rig.digits(), c.sent.filter(QRegularExpression("^F")).first().mid(1, 8))
                 << c.name << ": the frequency is the current one at once";
             EXPECT_TRUE(rig.state.now().remote || !c.tune.take_control);
+        }
+    }
+}
+
+// The facade's other commands on both models, against the bytes the
+// receiver gets; the NRD-525 is asked for nothing (it reports on its own).
+TEST(Receiver, CommandsOnBothModels) {
+    using R = Receiver;
+    const struct {
+        const char* name;
+        std::function<void(R&)> act;
+        QStringList sent_535;
+        QStringList sent_525;
+        bool remote = true;
+    } cases[] = {
+        {"a mode chosen", [](R& r) { r.choose(Mode::Usb); }, {"D2", "I"}, {"D2"}},
+        {"an AGC chosen", [](R& r) { r.choose(Agc::Fast); }, {"G1", "I"}, {"G1"}},
+        {"the attenuator", [](R& r) { r.choose(Attenuator::On); }, {"A1", "I"}, {"A1"}},
+        {"EXT without the option", [](R& r) { r.choose(Bandwidth::Ext); }, {"B3", "I"}, {"B3"}},
+        {"the noise blanker", [](R& r) { r.choose(NoiseBlanker::Nb2); }, {"N2", "N"}, {"N2", "N"}},
+        {"mode and filter",
+         [](R& r) { r.set_mode(Mode::Lsb, Bandwidth::Narrow); },
+         {"D3", "B2", "I"},
+         {"D3", "B2"}},
+        {"a channel", [](R& r) { r.recall_channel(5); }, {"C005"}, {"C005"}},
+        {"a channel from the keypad",
+         [](R& r) { r.recall_channel(12, R::LineEnd::TwoCr); },
+         {"C012\r"},
+         {"C012\r"}},
+        {"a listed channel, the receiver on its own panel",
+         [](R& r) { EXPECT_TRUE(r.recall_listed_channel(7, true, "Voice", "VOG")); },
+         {"I0", "H1", "C007", "I"},
+         {"I0", "H1", "C007"},
+         false},
+        {"a listed channel without a frequency",
+         [](R& r) { EXPECT_FALSE(r.recall_listed_channel(7, false, "", "")); },
+         {"I"},
+         {}},
+        {"a listed channel out of the memory",
+         [](R& r) { EXPECT_FALSE(r.recall_listed_channel(200, true, "", "")); },
+         {"I"},
+         {}},
+        {"back to the VFO, control taken back",
+         [](R& r) { r.to_vfo(true); },
+         {"I0", "H1", "I", "F07205000"},
+         {"I0", "H1", "F00720500"},
+         false},
+        {"back to the VFO as rigctld asks",
+         [](R& r) { r.to_vfo(false); },
+         {"F07205000"},
+         {"F00720500"}},
+        {"power on", [](R& r) { r.power(true); }, {"H1", "T1", "U00"}, {"H1", "T1", "U00"}},
+        {"power off", [](R& r) { r.power(false); }, {"H1", "U00", "T0"}, {"H1", "U00", "T0"}},
+        {"relay on", [](R& r) { r.relay(R::Relay::On); }, {"O1"}, {"O1"}},
+        {"relay on the squelch", [](R& r) { r.relay(R::Relay::Squelch); }, {"U02"}, {"U02"}},
+        {"relay off", [](R& r) { r.relay(R::Relay::Off); }, {"O0"}, {"O0"}},
+        {"LOCK", [](R& r) { r.release_control(); }, {"H0", "I1"}, {"H0", "I1"}},
+        {"the memory read", [](R& r) { r.dump_channels(); }, {"L001199"}, {"L001199"}},
+        {"the memory cleared", [](R& r) { r.clear_channels(); }, {"Z1"}, {"Z1"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* model : {"535", "525"}) {
+            ReceiverRig rig(model);
+            rig.state.set_frequency_hz(7'205'000);
+            rig.state.set_remote(c.remote);
+            c.act(rig.receiver);
+            ASSERT_TRUE(rig.drain());
+            QStringList sent = rig.channel.lines();
+            sent.removeAll("M");
+            EXPECT_EQ(sent, QString(model) == "535" ? c.sent_535 : c.sent_525)
+                << c.name << " " << model;
+            EXPECT_TRUE(rig.state.now().remote || QString(c.name) == "LOCK") << c.name;
         }
     }
 }
