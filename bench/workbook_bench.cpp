@@ -85,7 +85,8 @@ int schedules(const QString& dir, const QString& country_dat) {
             load(dir + QStringLiteral("/hfcc/a26allx2/admin.txt"), CodeList::kCountryNameEnd),
             load(dir + QStringLiteral("/hfcc/a26allx2/broadcas.txt"),
                  CodeList::kBroadcasterNameEnd),
-            load(dir + QStringLiteral("/hfcc/a26allx2/site.txt"), CodeList::kSiteNameEnd)};
+            load(dir + QStringLiteral("/hfcc/a26allx2/site.txt"), CodeList::kSiteNameEnd),
+            CodeList()};
         sink = sink + convert(Format::Hfcc, read(hfcc), {}, lists).size();
     });
     const double eibi_plain = median_ms(9, [&] {

@@ -17,6 +17,7 @@ CREATE TABLE tbl_frequency (
     BWidth    VARCHAR(255),
     Atten     VARCHAR(255),
     AGC       VARCHAR(255),
+    Days      VARCHAR(20),
     ID        INTEGER CONSTRAINT ID PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX tbl_frequency_frequenza ON tbl_frequency (Frequenza);
@@ -35,6 +36,7 @@ CREATE TABLE TBL_PREF1 (
     BWidth    VARCHAR(255),
     Atten     VARCHAR(255),
     AGC       VARCHAR(255),
+    Days      VARCHAR(20),
     ID        INTEGER CONSTRAINT ID PRIMARY KEY AUTOINCREMENT
 );
 
@@ -51,7 +53,9 @@ CREATE TABLE tbl_timer (
     atten     VARCHAR(255),
     agc       VARCHAR(255),
     relais    VARCHAR(255),
-    radio     VARCHAR(25)
+    radio     VARCHAR(25),
+    utc       INTEGER NOT NULL DEFAULT 0,
+    days      VARCHAR(7) NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tbl_spotter (

@@ -48,6 +48,7 @@
 #include "stations/ui/stations_page.h"
 #include "timer/timer_editor.h"
 #include "timer/timer_scheduler.h"
+#include "timer/ui/record_broadcast.h"
 #include "timer/ui/timer_page.h"
 #include "tracking/tracking_session.h"
 #include "tracking/ui/tracking_page.h"
@@ -242,6 +243,17 @@ void SondrelApp::build_pages() {
     connect(station.stations, &StationsPage::to_timer_requested, this, [this] {
         TimerEditor::offer_station(*lists_, station_list_->current_row(), *prompt_);
     });
+    // "Record this broadcast" on either station page.
+    const auto record = [this](const ListModel& list, int row) {
+        record_broadcast(
+            *lists_, list, row, folder_.file(QStringLiteral("IPFiles")), settings_, *prompt_,
+            [this](const QString& file) { decoder_->start(file); }, [this] { decoder_->stop(); },
+            window_.get());
+    };
+    connect(station.stations, &ListPage::record_requested, this,
+            [this, record] { record(station_list_->model(), station_list_->current_row()); });
+    connect(station.preferred, &ListPage::record_requested, this,
+            [this, record] { record(preferred_->model(), preferred_->current_row()); });
     connect(decoder_.get(), &DecoderLink::answered, timer_page, &TimerPage::show_answer);
     connect(decoder_.get(), &DecoderLink::connection_changed, timer_page,
             &TimerPage::show_connection);

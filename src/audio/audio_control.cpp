@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/recording_name.h"
+#include "audio/recording_note.h"
 #include "common/clock.h"
 #include "common/prompt.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 const QString kNoDevices =
@@ -128,10 +130,15 @@ void AudioControl::record() {
     message_ = QStringLiteral("Recording: ") + QDir::toNativeSeparators(path);
     timer_.start();
     refresh_files();
+    recording_path_ = path;
+    emit recording_started(path);
 }
 
 void AudioControl::stop_recording() {
     engine_.close_recorder();
+    if (!recording_path_.isEmpty()) {
+        emit recording_ended(std::exchange(recording_path_, QString()));
+    }
     refresh_files();
     level_ = 0;
     buttons_.files = true;
@@ -287,8 +294,9 @@ void AudioControl::remove() {
     if (prompt_.task(ask) != 0) {
         return;
     }
-    if (!QFile::remove(path_of(selected_))) {
-        message_ = QStringLiteral("%1 could not be deleted").arg(selected_);
+    // The recording's note goes with it.
+    if (QString error; !recording_notes::remove(path_of(selected_), &error)) {
+        message_ = QStringLiteral("%1 could not be deleted: %2").arg(selected_, error);
     }
     refresh_files();
     if (!files_.isEmpty()) {

@@ -77,6 +77,9 @@ public:
 
 signals:
     void changed();
+    // A recording began, or ended (Stop, a timed stop, its device lost).
+    void recording_started(const QString& path);
+    void recording_ended(const QString& path);
 
 private:
     QTimer server_watch_;
@@ -99,6 +102,7 @@ private:
     int position_ = 0;
     QStringList files_;
     QString selected_;
+    QString recording_path_;
     bool playing_ = false;
     bool paused_ = false;
 };

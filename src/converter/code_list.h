@@ -6,7 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-// A code list of the converter: country.dat, broadcast.dat or site.dat. Each
+// A code list of the converter: country.dat, broadcast.dat or site.dat (or
+// EiBi's language codes, see eibi_languages). Each
 // line after the first (a heading) holds a code in characters 1 to 3 and a
 // name from character 4 to a width of its own.
 class CodeList {
@@ -20,6 +21,11 @@ public:
     CodeList() = default;
     // The list of a file's lines, the heading first.
     static CodeList from_lines(const QStringList& lines, int name_end);
+    // The language codes of the EiBi README, from its "I) Language codes"
+    // to its country codes: "   AB    Abkhaz: Georgia-Abkhazia (0.1m)" gives
+    // AB the name "Abkhaz" (the text before a colon, a parenthesis, a
+    // bracket or a run of blanks).
+    static CodeList eibi_languages(const QStringList& readme_lines);
     // The list of a file, or nothing with *error when it cannot be read.
     static std::optional<CodeList> load(const QString& path, int name_end, QString* error);
 

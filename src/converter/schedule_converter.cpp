@@ -3,6 +3,7 @@
 #include "converter/schedule_text.h"
 #include "workbook/station_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace schedule_converter {
@@ -13,7 +14,7 @@ using schedule_text::field;
 namespace sheet = station_sheet;
 
 struct Schedule {
-    QString frequency, station, call, country, language, start, end, notes;
+    QString frequency, station, call, country, language, start, end, notes, days;
 };
 
 QStringList row_of(const Schedule& s, const Defaults& d) {
@@ -31,6 +32,7 @@ QStringList row_of(const Schedule& s, const Defaults& d) {
     row[sheet::kBWidth] = d.bandwidth;
     row[sheet::kAtten] = QStringLiteral("OFF");
     row[sheet::kAgc] = d.agc;
+    row[sheet::kDays] = s.days;
     return row;
 }
 
@@ -59,6 +61,22 @@ QString notes_of(QStringView notes, QStringView power, QStringView azimuth,
     return text;
 }
 
+// HFCC's DAYS ("23456": 1 Sunday .. 7 Saturday, blanks after) as the
+// station list's ISO digits ("12345", Monday first); anything else as it
+// stands.
+QString hfcc_days(QStringView days) {
+    const QStringView t = days.trimmed();
+    QString iso;
+    for (QChar c : t) {
+        if (c < u'1' || c > u'7') {
+            return t.toString();
+        }
+        iso += QChar(u'0' + (c.unicode() - u'0' + 5) % 7 + 1);
+    }
+    std::sort(iso.begin(), iso.end());
+    return iso;
+}
+
 // Where each field of a fixed-column schedule stands: its first and last
 // character, counted from 1.
 struct Span {
@@ -66,6 +84,7 @@ struct Span {
 };
 struct FixedLayout {
     Span frequency, start, end, station, call, country, language, notes, power, azimuth;
+    Span days;                      // HFCC's, 1 Sunday .. 7 Saturday; none in SWSkeds ({0, 0})
     QLatin1StringView azimuth_lead; // before "* Azimuth= "
 };
 
@@ -79,6 +98,7 @@ constexpr FixedLayout kHfccLayout{.frequency = {1, 6},
                                   .notes = {151, 159},
                                   .power = {51, 55},
                                   .azimuth = {56, 63},
+                                  .days = {73, 79},
                                   .azimuth_lead = QLatin1StringView("  ")};
 
 constexpr FixedLayout kSwskedsLayout{.frequency = {1, 8},
@@ -91,6 +111,7 @@ constexpr FixedLayout kSwskedsLayout{.frequency = {1, 8},
                                      .notes = {93, 103},
                                      .power = {104, 107},
                                      .azimuth = {108, 111},
+                                     .days = {0, 0},
                                      .azimuth_lead = QLatin1StringView(" ")};
 
 // Fixed-column schedules: six heading lines dropped, the seventh not
@@ -114,6 +135,9 @@ Rows fixed_column_rows(const QStringList& lines, const FixedLayout& layout,
             s.language = at(line, layout.language).toString();
             s.notes = notes_of(at(line, layout.notes), at(line, layout.power),
                                at(line, layout.azimuth), layout.azimuth_lead);
+            if (layout.days.from > 0) {
+                s.days = hfcc_days(at(line, layout.days));
+            }
             rows.append(row_of(s, defaults));
         }
         if (progress) {
@@ -231,8 +255,10 @@ Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
         s.frequency = at(1).toString();
         s.start = time_text(span.mid(0, 4));
         s.end = time_text(span.mid(5, 4));
+        s.days = at(3).trimmed().toString();
         s.country = at(4).toString();
         s.station = at(5).toString();
+        s.language = at(6).trimmed().toString();
         s.notes = at(8).toString();
         s.call = QStringLiteral("-");
         rows.append(row_of(s, defaults));
@@ -288,7 +314,9 @@ Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
     }
     tidy_rows(rows);
     lookup_code(rows, sheet::kCountry, lists.countries);
-    if (format != Format::EiBi) {
+    if (format == Format::EiBi) {
+        lookup_code(rows, sheet::kLanguage, lists.languages);
+    } else {
         lookup_code(rows, sheet::kStation, lists.broadcasters);
     }
     if (format == Format::Hfcc) {

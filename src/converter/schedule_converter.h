@@ -32,6 +32,7 @@ struct CodeLists {
     CodeList countries;    // country.dat
     CodeList broadcasters; // broadcast.dat
     CodeList sites;        // site.dat
+    CodeList languages;    // EiBi's language codes, from its README (eibireadme.txt)
 };
 
 // The header shown before any conversion (12 cells, one "Times" column).
@@ -58,8 +59,8 @@ void tidy_rows(Rows& rows);
 void lookup_code(Rows& rows, int column, const CodeList& list);
 
 // The whole conversion of a file's lines: rows, tidying, and the lookups of
-// the format (EiBi: country; HFCC: country, station, site; SWSkeds: country,
-// station).
+// the format (EiBi: country, language; HFCC: country, station, site;
+// SWSkeds: country, station).
 Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
              const CodeLists& lists, const Progress& progress = {});
 

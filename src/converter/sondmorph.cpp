@@ -47,6 +47,16 @@ void Sondmorph::load_code_lists() {
             tell_error(error);
         }
     }
+    // EiBi's README names its language codes; without it the codes stay.
+    const QString readme = QDir(folder_).filePath(QStringLiteral("eibireadme.txt"));
+    QString error;
+    if (QFileInfo::exists(readme)) {
+        if (const auto lines = schedule_text::read_lines(readme, &error)) {
+            lists_.languages = CodeList::eibi_languages(*lines);
+        } else {
+            tell_error(error);
+        }
+    }
 }
 
 void Sondmorph::set_defaults(int mode, int bandwidth, int agc) {

@@ -307,6 +307,41 @@ QVector<SignalHistory::Reading> SignalHistory::readings_of(const QString& statio
     return out;
 }
 
+QVector<SignalHistory::Reading> SignalHistory::readings_between(qint64 from, qint64 to,
+                                                                std::optional<double> khz) {
+    QVector<Reading> out;
+    flush();
+    if (!open_) {
+        return out;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_));
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT r.utc_second, r.frequency, r.mode, s.station, r.readings FROM tbl_reading r "
+        "LEFT JOIN tbl_station s ON s.station_id = r.station_id "
+        "WHERE r.utc_second BETWEEN ? AND ?%1 ORDER BY r.utc_second, r.rowid");
+    if (!checked(q, q.prepare(sql.arg(khz ? QStringLiteral(" AND r.frequency = ?") : QString())))) {
+        return out;
+    }
+    q.addBindValue(from);
+    q.addBindValue(to);
+    if (khz) {
+        q.addBindValue(*khz);
+    }
+    if (checked(q, q.exec())) {
+        while (q.next()) {
+            const QString time = QDateTime::fromSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC)
+                                     .toString(kTimeFormat);
+            const QByteArray packed = q.value(4).toByteArray();
+            for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
+                out.append({time, q.value(1).toDouble(), q.value(2).toString(),
+                            q.value(3).toString(), raw_at(packed, k)});
+            }
+        }
+    }
+    return out;
+}
+
 QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
                                                          std::optional<double> khz) {
     // A histogram of dB values an hour: the figures of months of readings

@@ -73,6 +73,10 @@ public:
 
     // The readings of a station (those still waiting too), oldest first.
     QVector<Reading> readings_of(const QString& station);
+    // The readings from one UTC second to another (both included), on one
+    // frequency when khz is given, oldest first.
+    QVector<Reading> readings_between(qint64 from_utc_second, qint64 to_utc_second,
+                                      std::optional<double> khz = std::nullopt);
     // The number of reports kept.
     int count();
 

@@ -64,6 +64,16 @@ const Schema& expected_schema(DatabaseKind kind) {
     return kind == DatabaseKind::Station ? station : logbook;
 }
 
+bool is_added(DatabaseKind kind, const QString& table, const QString& column) {
+    for (const AddedColumn& a : added_columns(kind)) {
+        if (table.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0 &&
+            column.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool is_busy(const QSqlError& e) {
     // SQLITE_BUSY, SQLITE_LOCKED
     return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
@@ -74,6 +84,39 @@ bool is_not_a_database(const QSqlError& e) {
 }
 
 } // namespace
+
+const QVector<AddedColumn>& added_columns(DatabaseKind kind) {
+    // The timer's UTC events and days, and the schedules' days of a station.
+    static const QVector<AddedColumn> station{
+        {"tbl_timer", "utc", "INTEGER NOT NULL DEFAULT 0"},
+        {"tbl_timer", "days", "VARCHAR(7) NOT NULL DEFAULT ''"},
+        {"tbl_frequency", "Days", "VARCHAR(20)"},
+        {"TBL_PREF1", "Days", "VARCHAR(20)"},
+    };
+    static const QVector<AddedColumn> none;
+    return kind == DatabaseKind::Station ? station : none;
+}
+
+bool add_missing_columns(QSqlDatabase& db, DatabaseKind kind, QString* error) {
+    const Schema found = schema_of(db);
+    for (const AddedColumn& a : added_columns(kind)) {
+        const auto have = found.constFind(QString::fromLatin1(a.table).toLower());
+        if (have == found.cend() || have->contains(QString::fromLatin1(a.column).toLower())) {
+            continue;
+        }
+        QSqlQuery q(db);
+        // Names and declarations are the program's own, never outside text.
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(QLatin1String(a.table), QLatin1String(a.column),
+                             QLatin1String(a.declaration)))) {
+            *error = QStringLiteral("%1.%2 not added: %3")
+                         .arg(QLatin1String(a.table), QLatin1String(a.column),
+                              q.lastError().databaseText());
+            return false;
+        }
+    }
+    return true;
+}
 
 DatabaseCheck check_database(const QSqlDatabase& db, DatabaseKind kind, const QString& path,
                              bool pages) {
@@ -103,7 +146,7 @@ DatabaseCheck check_database(const QSqlDatabase& db, DatabaseKind kind, const QS
                     QStringLiteral("%1 is not %2: it has no table %3").arg(file, what, t.key())};
         }
         for (const QString& column : t.value()) {
-            if (!have->contains(column)) {
+            if (!have->contains(column) && !is_added(kind, t.key(), column)) {
                 return {R::Foreign, QStringLiteral("%1 is not %2: table %3 has no column %4")
                                         .arg(file, what, t.key(), column)};
             }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 // Whether a file is one of our two databases. SQLite opens any file (and a
 // file of another program may hold a table of the same name), so a file is
@@ -22,6 +23,18 @@ struct DatabaseCheck {
 // check runs as well.
 DatabaseCheck check_database(const QSqlDatabase& db, DatabaseKind kind, const QString& path,
                              bool pages);
+
+// Columns that later versions of the program added to the schema: a file
+// without them is still ours, and gets them when it is opened.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+const QVector<AddedColumn>& added_columns(DatabaseKind kind);
+// Adds those a file lacks (old rows get the declaration's default). false,
+// with SQLite's reason, when one cannot be added.
+bool add_missing_columns(QSqlDatabase& db, DatabaseKind kind, QString* error);
 
 // The same on a file, through a read-only connection of its own.
 DatabaseCheck check_database_file(const QString& path, DatabaseKind kind, bool pages);

@@ -24,7 +24,8 @@ QVector<ListColumn> station_columns(int language_width) {
             {"Modo", "Mode", 10},
             {"BWidth", "BWidth", 10},
             {"Atten", "Atten", 10},
-            {"AGC", "AGC", 10}};
+            {"AGC", "AGC", 10},
+            {"Days", "Days", 8}};
 }
 } // namespace
 
@@ -63,7 +64,9 @@ const QVector<ListLayout>& list_layouts() {
           {"atten", "Atten", 10, F::Text, kCentre},
           {"agc", "AGC", 10, F::Text, kCentre},
           {"relais", "Relais", 10, F::Text, kCentre},
-          {"radio", "Radio", 15}}},
+          {"radio", "Radio", 15},
+          {"utc", "UTC", 5, F::YesNo, kCentre},
+          {"days", "Days", 8, F::Text, kCentre}}},
         {ListLayout::Id::Preferred, ListLayout::Database::Station, "DBGrid4",
          QStringLiteral("SELECT * FROM tbl_pref1\nORDER BY frequenza ASC"), station_columns(13)},
         {ListLayout::Id::Spots,

@@ -46,11 +46,11 @@ bool PreferredList::copy_from_stations(int station_row) {
     QSqlQuery q(lists_.database().station());
     q.prepare(QStringLiteral(
         "INSERT INTO TBL_PREF1 (Frequenza, Stazione, Call, Tipo, Nazione, Notes, Modo, AGC, "
-        "BWidth, Atten, Lingua, B_time, E_time) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        "BWidth, Atten, Lingua, B_time, E_time, Days) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const QString khz = stations.text(station_row, QStringLiteral("Frequenza"));
     q.addBindValue(khz.isEmpty() ? QVariant() : QVariant(khz.toDouble()));
     for (const char* column : {"Stazione", "Call", "Tipo", "Nazione", "Notes", "Modo", "AGC",
-                               "BWidth", "Atten", "Lingua", "B_time", "E_time"}) {
+                               "BWidth", "Atten", "Lingua", "B_time", "E_time", "Days"}) {
         q.addBindValue(stations.value(station_row, QLatin1String(column)));
     }
     const bool ok = q.exec();

@@ -35,6 +35,11 @@ DatabaseCheck StationDatabase::open_one(const QString& connection, const QString
         db.close();
         return check;
     }
+    // A file of an earlier version gets the columns added since.
+    if (QString error; !add_missing_columns(db, kind, &error)) {
+        db.close();
+        return {DatabaseCheck::Result::Damaged, QStringLiteral("%1: %2").arg(path, error)};
+    }
     // The lists read a whole table in the order of an index, a row at a
     // time: with the file mapped and a cache that holds a list of tens of
     // thousands of stations, no page is read twice through a system call.

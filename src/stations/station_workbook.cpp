@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace station_workbook {
@@ -15,7 +16,9 @@ namespace station_workbook {
 namespace {
 const char* const kColumns[] = {"Frequenza", "Stazione", "Call",   "Tipo",  "Nazione",
                                 "Lingua",    "B_time",   "E_time", "Notes", "Modo",
-                                "BWidth",    "Atten",    "AGC"};
+                                "BWidth",    "Atten",    "AGC",    "Days"};
+constexpr int kColumnCount = station_sheet::kColumnCount;
+static_assert(std::size(kColumns) == kColumnCount);
 constexpr int kStartTime = station_sheet::kStartTime;
 constexpr int kEndTime = station_sheet::kEndTime;
 
@@ -85,7 +88,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
-    QByteArray texts_[13];
+    QByteArray texts_[kColumnCount];
 };
 } // namespace
 
@@ -102,7 +105,7 @@ TextSheet sheet_of(const ListModel& stations) {
         row.append(khz.isNull()
                        ? QString()
                        : QString::number(khz.toDouble(), 'g', QLocale::FloatingPointShortest));
-        for (int c = 1; c < 13; ++c) {
+        for (int c = 1; c < kColumnCount; ++c) {
             QString text = stations.text(r, QLatin1String(kColumns[c]));
             if ((c == kStartTime || c == kEndTime) && text.isEmpty()) {
                 text = QStringLiteral("00:00");
@@ -175,7 +178,7 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
                               : QStringLiteral("row %1 of sheet \"%2\"").arg(i + 1).arg(sheet.name);
             };
             if (!holds_station(row)) {
-                return fail(QStringLiteral("%1: it holds no station (columns A to M are empty)")
+                return fail(QStringLiteral("%1: it holds no station (columns A to N are empty)")
                                 .arg(sheet_row()));
             }
             const QStringView khz = cell(0).trimmed();
@@ -195,7 +198,7 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
                 }
                 insert.bind(0, v);
             }
-            for (int c = 1; c < 13; ++c) {
+            for (int c = 1; c < kColumnCount; ++c) {
                 if (c != kStartTime && c != kEndTime) {
                     insert.bind(c, c < row.size() ? row[c] : QString());
                     continue;

@@ -9,7 +9,7 @@
 class ListModel;
 
 // The station workbook: one sheet "Stations", a header row and one row per
-// station, 13 text columns from Frequency to AGC.
+// station, 14 text columns from Frequency to Days.
 namespace station_workbook {
 
 // The receivers' range; with the NRD-525's converter, what its eight-digit
@@ -17,7 +17,7 @@ namespace station_workbook {
 constexpr double kMaxKhz = 30000;
 constexpr double kMaxConverterKhz = 999999.99;
 
-// A sheet row holds a station when one of the columns A to M holds text.
+// A sheet row holds a station when one of the columns A to N holds text.
 bool holds_station(const QStringList& row);
 
 // The sheet of a station list, in its order.

@@ -5,11 +5,13 @@
 #include "stations/list_model.h"
 #include "stations/station_database.h"
 #include "stations/station_lists.h"
+#include "timer/timer_search.h"
 
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 bool exec(QSqlDatabase db, const QString& statement, const QVariantList& values, QString* error) {
@@ -100,6 +102,8 @@ bool TimerEditor::load(int timer_row) {
     recorder = decoder_ == kRecorder;
     relais = std::max<int>(0, int(kRelais.indexOf(text("relais"))));
     radio = std::max<int>(0, int(kRadio.indexOf(text("radio"))));
+    utc = timers.value(timer_row, QStringLiteral("utc")).toInt() == 1;
+    days = text("days");
     station_ = text("stazione");
     frequency_ = text("frequenza");
     selected_file.clear();
@@ -107,7 +111,54 @@ bool TimerEditor::load(int timer_row) {
 }
 
 QString TimerEditor::caption() const {
-    return QStringLiteral("Edit Timer  > %1  %2 kHz").arg(station_, frequency_);
+    return QStringLiteral("%1  > %2  %3 kHz")
+        .arg(is_new() ? QStringLiteral("Record this broadcast") : QStringLiteral("Edit Timer"),
+             station_, frequency_);
+}
+
+std::optional<TimerEditor> TimerEditor::for_broadcast(StationLists& lists, const ListModel& list,
+                                                      int row, QString ip_folder,
+                                                      const Recording& last, QString* why) {
+    if (row < 0 || row >= list.rowCount()) {
+        *why = QStringLiteral("No station is selected.");
+        return std::nullopt;
+    }
+    const auto text = [&](const char* column) { return list.text(row, QLatin1String(column)); };
+    const QTime begin = QTime::fromString(text("B_time"), QStringLiteral("HH:mm"));
+    const QTime end = QTime::fromString(text("E_time"), QStringLiteral("HH:mm"));
+    if (!begin.isValid() || !end.isValid() || begin == end) {
+        *why = QStringLiteral("%1 on %2 kHz has no start and end time: the list says \"%3\" to "
+                              "\"%4\".")
+                   .arg(text("Stazione"), text("Frequenza"), text("B_time"), text("E_time"));
+        return std::nullopt;
+    }
+    TimerEditor e(lists, std::move(ip_folder));
+    e.start = begin;
+    e.stop = end;
+    e.utc = true;
+    // The schedule's days as digits; days that are none stay as they are,
+    // and the editor says the event runs every day.
+    const auto mask = timer_search::day_mask(text("Days"));
+    e.days = mask ? timer_search::days_text(*mask) : text("Days");
+    e.recorder = true;
+    e.relais = std::clamp(last.relais, 0, int(kRelais.size()) - 1);
+    e.radio = std::clamp(last.radio, 0, int(kRadio.size()) - 1);
+    e.station_ = text("Stazione");
+    e.frequency_ = text("Frequenza");
+    e.call_ = text("Call");
+    e.mode_ = text("Modo");
+    e.agc_ = text("AGC");
+    e.bandwidth_ = text("BWidth");
+    e.attenuator_ = text("Atten");
+    return e;
+}
+
+QString TimerEditor::days_note() const {
+    const auto mask = timer_search::day_mask(days);
+    if (mask) {
+        return {};
+    }
+    return QStringLiteral("\"%1\" names no days of the week: the event runs every day.").arg(days);
 }
 
 QStringList TimerEditor::decoder_files() const {
@@ -142,12 +193,34 @@ bool TimerEditor::save(QString* error) {
     if (!selected_file.isEmpty()) {
         decoder = selected_file;
     }
-    if (!exec(lists_.database().station(),
-              QStringLiteral("UPDATE tbl_timer SET start = ?, stop = ?, decoder = ?, relais = ?, "
-                             "radio = ? WHERE ID = ?"),
-              {start.toString(QStringLiteral("HH:mm")), stop.toString(QStringLiteral("HH:mm")),
-               decoder, kRelais.value(relais), kRadio.value(radio), id_},
-              error)) {
+    const QString hhmm = QStringLiteral("HH:mm");
+    // Days that are days are kept as digits; any other text as it stands.
+    const auto mask = timer_search::day_mask(days);
+    QString day_text = mask ? timer_search::days_text(*mask) : days;
+    if (day_text.isNull()) {
+        day_text = QStringLiteral(""); // never NULL: the column holds "" for every day
+    }
+    if (is_new()) {
+        if (!exec(lists_.database().station(),
+                  QStringLiteral("INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, "
+                                 "decoder, modo, agc, bwidth, atten, relais, radio, utc, days) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  {start.toString(hhmm), stop.toString(hhmm), frequency_, station_, call_, decoder,
+                   mode_, agc_, bandwidth_, attenuator_, kRelais.value(relais), kRadio.value(radio),
+                   utc ? 1 : 0, day_text},
+                  error)) {
+            return false;
+        }
+        QSqlQuery id(lists_.database().station());
+        id_ = id.exec(QStringLiteral("SELECT last_insert_rowid()")) && id.next()
+                  ? id.value(0).toInt()
+                  : -1;
+    } else if (!exec(lists_.database().station(),
+                     QStringLiteral("UPDATE tbl_timer SET start = ?, stop = ?, decoder = ?, "
+                                    "relais = ?, radio = ?, utc = ?, days = ? WHERE ID = ?"),
+                     {start.toString(hhmm), stop.toString(hhmm), decoder, kRelais.value(relais),
+                      kRadio.value(radio), utc ? 1 : 0, day_text, id_},
+                     error)) {
         return false;
     }
     decoder_ = decoder;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <optional>
 
 class Prompt;
 
@@ -36,6 +37,19 @@ public:
     // ip_folder: the decoder files' folder (IPFiles).
     TimerEditor(StationLists& lists, QString ip_folder);
 
+    // "Record this broadcast": a new event, not yet in the table, from a row
+    // of the station list or the preferred list: its on-air window in UTC,
+    // its days where the schedule gave them, its receiver settings, the
+    // Audio-Recorder, and the relay and power last chosen for a recording.
+    // Nothing, with *why for the user, when the row has not both times.
+    struct Recording {
+        int relais = 1; // Relais OFF
+        int radio = 0;  // Radio ON
+    };
+    static std::optional<TimerEditor> for_broadcast(StationLists& lists, const ListModel& list,
+                                                    int row, QString ip_folder,
+                                                    const Recording& last, QString* why);
+    bool is_new() const { return id_ < 0; }
     // The event of that row of the timer list; false when there is none.
     bool load(int timer_row);
     QString caption() const;
@@ -47,6 +61,8 @@ public:
     bool recorder = false; // "REC ON"
     int relais = 0;        // index in kRelais
     int radio = 0;         // index in kRadio
+    bool utc = false;      // start and stop in UTC, as schedules give them
+    QString days;          // ISO weekday digits, "" every day
     QString selected_file; // a decoder file chosen in the list, or empty
     const QString& decoder() const { return decoder_; }
 
@@ -54,7 +70,12 @@ public:
     void set_start(const QTime& time);
     // "No Decoder": the event's decoder emptied in the table at once.
     bool clear_decoder(QString* error);
-    // "Save": times, recorder or decoder, relay and power written.
+    // What the editor says of the days: "" when they are days of the week,
+    // else that the event runs every day.
+    QString days_note() const;
+
+    // "Save": times, UTC and days, recorder or decoder, relay and power
+    // written; a new event is added to the table.
     bool save(QString* error);
 
 private:
@@ -64,4 +85,6 @@ private:
     QString station_;
     QString frequency_;
     QString decoder_;
+    // A new event's station texts and receiver settings.
+    QString call_, mode_, agc_, bandwidth_, attenuator_;
 };

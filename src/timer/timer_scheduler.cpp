@@ -6,6 +6,9 @@
 #include "stations/list_model.h"
 #include "stations/station_lists.h"
 
+#include <QLocale>
+#include <algorithm>
+
 TimerScheduler::TimerScheduler(Receiver& receiver, TrafficLog& log, StationLists& lists,
                                const Clock& clock, Actions actions, QObject* parent)
     : QObject(parent), receiver_(receiver), log_(log), lists_(lists), clock_(clock),
@@ -21,28 +24,8 @@ void TimerScheduler::set_periods(int start_ms, int stop_ms, int first_ms) {
     stop_watch_.setInterval(stop_ms);
 }
 
-namespace {
-
-int minutes_of(int hhmm) {
-    return hhmm / 100 * 60 + hhmm % 100;
-}
-
-// The first time the day's minute hhmm comes after that minute.
-qint64 next_occurrence(qint64 after, int hhmm) {
-    qint64 k = after - after % 1440 + minutes_of(hhmm);
-    return k <= after ? k + 1440 : k;
-}
-
-} // namespace
-
-int TimerScheduler::now() const {
-    const QTime t = clock_.now_local().time();
-    return t.hour() * 100 + t.minute();
-}
-
 qint64 TimerScheduler::now_minute() const {
-    const QDateTime t = clock_.now_local();
-    return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+    return timer_search::local_minute(clock_.now_local());
 }
 
 QString TimerScheduler::run() {
@@ -72,28 +55,43 @@ QString TimerScheduler::find_next_event() {
     const ListModel& list = lists_.list(ListLayout::Id::Timer);
     QVector<timer_search::Row> rows;
     for (int r = 0; r < list.rowCount(); ++r) {
-        rows.append({list.text(r, QStringLiteral("start")), list.text(r, QStringLiteral("stop"))});
+        rows.append({list.text(r, QStringLiteral("start")), list.text(r, QStringLiteral("stop")),
+                     list.value(r, QStringLiteral("utc")).toInt() == 1,
+                     list.text(r, QStringLiteral("days"))});
     }
-    const timer_search::Found found = timer_search::find_next_event(rows, now());
-    event_row_ = found.row;
-    next_start_ = found.start;
-    next_stop_ = found.stop;
-    start_due_ = next_occurrence(now_minute(), next_start_);
-    if (found.row >= 0) {
+    const QDateTime now = clock_.now_local();
+    next_ = timer_search::find_next_event(rows, now);
+    event_row_ = next_.row;
+    searched_at_ = timer_search::local_minute(now);
+    start_due_ = next_.start_due;
+    if (next_.row >= 0) {
         const auto text = [&](const char* column) {
-            return list.text(found.row, QLatin1String(column));
+            return list.text(next_.row, QLatin1String(column));
         };
-        next_ = Event{text("start"),   text("stop"),   text("frequenza"), text("stazione"),
-                      text("decoder"), text("modo"),   text("bwidth"),    text("atten"),
-                      text("agc"),     text("relais"), text("radio")};
+        event_ = Event{text("start"),   text("stop"),   text("frequenza"), text("stazione"),
+                       text("decoder"), text("modo"),   text("bwidth"),    text("atten"),
+                       text("agc"),     text("relais"), text("radio")};
     }
     QStringList skipped;
-    for (int r : found.skipped) {
+    for (int r : next_.skipped) {
         skipped.append(
             QStringLiteral("\"%1\"-\"%2\" (%3)")
                 .arg(rows[r].start, rows[r].stop, list.text(r, QStringLiteral("stazione"))));
     }
     return skipped.join(QStringLiteral(", "));
+}
+
+// "09:30" today, "Sat 03:00 UTC" on another day and in UTC.
+QString TimerScheduler::start_text(bool with_day) const {
+    const QDate today = next_.utc ? clock_.now_utc().date() : clock_.now_local().date();
+    QString text = timer_search::hhmm_text(next_.start);
+    if (with_day && next_.day != today) {
+        text = QLocale::c().dayName(next_.day.dayOfWeek(), QLocale::ShortFormat) + u' ' + text;
+    }
+    if (next_.utc) {
+        text += QStringLiteral(" UTC");
+    }
+    return text;
 }
 
 QString TimerScheduler::relay_and_radio(const Event& e) const {
@@ -116,20 +114,19 @@ void TimerScheduler::start_tick() {
         return;
     }
     const qint64 now = now_minute();
-    if (now + 1440 < start_due_) {
+    if (now < std::min(searched_at_, start_due_ - 1440)) {
         find_next_event(); // the clock went back a day or more: await it anew
     }
     if (now >= start_due_) {
         const qint64 late = now - start_due_;
-        const int length = (minutes_of(next_stop_) - minutes_of(next_start_) + 1440) % 1440;
-        if (late <= length) {
-            stop_due_ = start_due_ + length;
+        if (late <= next_.length) {
+            stop_due_ = start_due_ + next_.length;
             start_event();
             return;
         }
         skipped_ = QStringLiteral("skipped %1 (%2): its time passed while the clock was not "
                                   "looked at")
-                       .arg(timer_search::hhmm_text(next_start_), next_.station);
+                       .arg(start_text(false), event_.station);
         log_.info(QStringLiteral("INFO > Timer: ") + skipped_);
         find_next_event();
         if (event_row_ < 0) {
@@ -138,9 +135,9 @@ void TimerScheduler::start_tick() {
             return;
         }
     }
-    event_text_ = QStringLiteral("Next event at %1  ( %2  @  %3 KHz    %4 )")
-                      .arg(timer_search::hhmm_text(next_start_), next_.station, next_.frequency,
-                           relay_and_radio(next_));
+    event_text_ =
+        QStringLiteral("Next event at %1  ( %2  @  %3 KHz    %4 )")
+            .arg(start_text(true), event_.station, event_.frequency, relay_and_radio(event_));
     if (!skipped_.isEmpty()) {
         event_text_ += QStringLiteral("  -  ") + skipped_;
     }
@@ -153,7 +150,7 @@ void TimerScheduler::start_event() {
     start_watch_.stop();
     state_ = State::Executing;
     timer_text_ = QStringLiteral("Timer ON");
-    const Event e = next_;
+    const Event e = event_;
     event_text_ = QStringLiteral("Executing  %1  @  %2 KHz   %3")
                       .arg(e.station, e.frequency, relay_and_radio(e));
     if (e.radio == QLatin1String("ON")) {

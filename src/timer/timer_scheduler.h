@@ -87,11 +87,11 @@ private:
             radio;
     };
 
-    int now() const;
     // Local wall-clock minutes counted from a fixed day: where the clock is,
-    // and where the minutes of the table fall after it.
+    // and where the starts and stops of the table fall after it.
     qint64 now_minute() const;
     QString find_next_event();
+    QString start_text(bool with_day) const;
     void start_tick();
     void stop_tick();
     void start_event();
@@ -113,10 +113,10 @@ private:
     QString event_text_;
     RelayButtons relay_;
     int event_row_ = -1;
-    int next_start_ = 0;
-    int next_stop_ = 0;
-    qint64 start_due_ = 0; // the awaited start, in now_minute()'s count
-    qint64 stop_due_ = 0;  // the running event's stop
-    QString skipped_;      // an event whose time passed unseen, said until the next starts
-    Event next_;
+    timer_search::Found next_; // the awaited event's times
+    qint64 searched_at_ = 0;   // the minute of the last search
+    qint64 start_due_ = 0;     // the awaited start, in now_minute()'s count
+    qint64 stop_due_ = 0;      // the running event's stop
+    QString skipped_;          // an event whose time passed unseen, said until the next starts
+    Event event_;              // the awaited or running event's fields
 };

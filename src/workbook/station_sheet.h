@@ -6,21 +6,23 @@
 #include <QStringList>
 
 // The layout of the station workbook that Sondrel imports and exports and
-// Sondmorph writes: a sheet "Stations", a header row, 13 columns. An Excel
+// Sondmorph writes: a sheet "Stations", a header row, 14 columns. An Excel
 // 97-2003 sheet ends at row 65,536, so a longer list carries on in sheets
 // "Stations (2)", "Stations (3)", ..., each with the header row again, and
-// the import reads them in that order.
+// the import reads them in that order. Column N, "Days", holds the days of
+// the week a schedule gives a station ("1245", "Sa", "1234567"); workbooks
+// made before it have 13 columns and are read as they are.
 namespace station_sheet {
 
 inline const QString kSheetName = QStringLiteral("Stations");
 // Stations on one sheet: every row of the format but the header's.
 constexpr int kStationsPerSheet = kMaxSheetRows - 1;
 
-// The header row, column A to M.
+// The header row, column A to N.
 inline const QStringList& header() {
     static const QStringList h{"Frequency", "Station",   "Call",    "Type",  "Country",
                                "Language",  "StartTime", "EndTime", "Notes", "Mode",
-                               "BWidth",    "Atten",     "AGC"};
+                               "BWidth",    "Atten",     "AGC",     "Days"};
     return h;
 }
 
@@ -38,6 +40,7 @@ enum Column {
     kBWidth,
     kAtten,
     kAgc,
+    kDays,
     kColumnCount
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace schedule_converter;
@@ -33,7 +34,7 @@ CodeList code_list(const QString& relative, int name_end) {
 CodeLists hfcc_tables() {
     return {code_list("hfcc/a26allx2/admin.txt", CodeList::kCountryNameEnd),
             code_list("hfcc/a26allx2/broadcas.txt", CodeList::kBroadcasterNameEnd),
-            code_list("hfcc/a26allx2/site.txt", CodeList::kSiteNameEnd)};
+            code_list("hfcc/a26allx2/site.txt", CodeList::kSiteNameEnd), CodeList()};
 }
 
 const QStringList* find_row(const Rows& rows, const QString& frequency, const QString& start,
@@ -75,11 +76,24 @@ TEST_F(RealSchedules, EibiA23WithOurCountryList) {
                                           CodeList::kCountryNameEnd, &error);
     ASSERT_TRUE(countries) << error.toStdString();
     lists.countries = *countries;
+    lists.languages = CodeList::eibi_languages(lines_of("eibi/eibireadme.txt"));
+    EXPECT_EQ(lists.languages.name_of("AB"), "Abkhaz");
+    EXPECT_EQ(lists.languages.name_of("KOY"), "Koya");
+    EXPECT_GT(lists.languages.size(), 400);
     const Rows rows = convert(Format::EiBi, lines_of("eibi/sked-a23.csv"), {}, lists);
     ASSERT_EQ(rows.size(), 11613);
     expect_well_formed(rows);
-    EXPECT_EQ(rows.first(), (QStringList{"18.1", "RDL Russian Navy", "-", "BROADCAST", "Russia", "",
-                                         "00:00", "23:59", "m", "AM", "WIDE", "OFF", "SLOW"}));
+    EXPECT_EQ(rows.first(),
+              (QStringList{"18.1", "RDL Russian Navy", "-", "BROADCAST", "Russia", "-CW", "00:00",
+                           "23:59", "m", "AM", "WIDE", "OFF", "SLOW", ""}));
+    // The days and the language of each broadcast, named from the README.
+    const QStringList* twr = find_row(rows, "612", "16:15", sheet::kDays, QStringLiteral("Sa"));
+    ASSERT_TRUE(twr);
+    EXPECT_EQ((*twr)[sheet::kLanguage], "Uzbek");
+    EXPECT_TRUE(find_row(rows, "612", "16:15", sheet::kDays, QStringLiteral("Mo-Fr")));
+    EXPECT_GT(std::count_if(rows.cbegin(), rows.cend(),
+                            [](const QStringList& r) { return !r[sheet::kLanguage].isEmpty(); }),
+              10000);
     const QStringList* para =
         find_row(rows, "4885", "00:00", sheet::kStation, QStringLiteral("Rádio Clube do Pará"));
     ASSERT_TRUE(para);
@@ -105,10 +119,13 @@ TEST_F(RealSchedules, HfccA26WithItsOwnCodeTables) {
         convert(Format::Hfcc, lines_of("hfcc/a26allx2/A26all00.TXT"), {"AM", "WIDE", "OFF"}, lists);
     ASSERT_EQ(rows.size(), 3305);
     expect_well_formed(rows);
-    EXPECT_EQ(rows.first(),
-              (QStringList{"2485", "Vanuatu Broadcasting and Television Corporation", "Port Vila",
-                           "BROADCAST", "Vanuatu", "Bis", "10:00", "19:00",
-                           "NZL  * Power= 10  * Azimuth= 0", "AM", "WIDE", "OFF", "OFF"}));
+    EXPECT_EQ(rows.first(), (QStringList{"2485", "Vanuatu Broadcasting and Television Corporation",
+                                         "Port Vila", "BROADCAST", "Vanuatu", "Bis", "10:00",
+                                         "19:00", "NZL  * Power= 10  * Azimuth= 0", "AM", "WIDE",
+                                         "OFF", "OFF", "1234567"}));
+    // HFCC counts the days from Sunday: its "1" is the list's "7", "23456" is "12345".
+    EXPECT_TRUE(find_row(rows, "5945", "07:00", sheet::kDays, "7"));
+    EXPECT_TRUE(find_row(rows, "5970", "16:30", sheet::kDays, "12345"));
     const QStringList* bbc = find_row(rows, "3955", "04:59", sheet::kLanguage, "Eng");
     ASSERT_TRUE(bbc);
     EXPECT_EQ((*bbc)[sheet::kCall], "Woofferton");

@@ -37,6 +37,7 @@ QString hfcc_line(const HfccLine& l) {
                     {48, l.site},
                     {51, l.power.rightJustified(5)},
                     {57, l.azimuth},
+                    {73, QStringLiteral("23456")}, // Monday to Friday, counted from Sunday
                     {102, l.language},
                     {113, l.admin},
                     {117, l.broadcaster},
@@ -83,8 +84,10 @@ TEST(ScheduleConverter, EibiLinesBecomeStationRows) {
     tidy_rows(rows);
     lookup_code(rows, sheet::kCountry, list_of({"USA United States"}, CodeList::kCountryNameEnd));
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], (QStringList{"6055", "WRMI", "-", "BROADCAST", "United States", "", "00:00",
-                                    "23:59", "o", "USB", "NARR", "OFF", "OFF"}));
+    // The language code stays a code without EiBi's list; the days as they stand.
+    EXPECT_EQ(rows[0], (QStringList{"6055", "WRMI", "-", "BROADCAST", "United States", "E", "00:00",
+                                    "23:59", "o", "USB", "NARR", "OFF", "OFF", ""}));
+    EXPECT_EQ(rows[1][sheet::kDays], "Mo");
     EXPECT_EQ(rows[1][sheet::kCountry], "XYZ"); // not in the list: kept
     EXPECT_EQ(rows[1][sheet::kNotes], "Notes here");
     // A short line gives empty fields, never a crash.
@@ -170,7 +173,7 @@ TEST(ScheduleConverter, HfccFileOfEightLinesGivesOneRowWithItsCodesLookedUp) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"9955", "WRMI Radio Miami International", "Okeechobee, FL",
                                     "BROADCAST", "United States", "Eng", "00:00", "23:59",
-                                    "NZL  * Power= 100", "AM", "WIDE", "OFF", "FAST"}));
+                                    "NZL  * Power= 100", "AM", "WIDE", "OFF", "FAST", "12345"}));
 }
 
 TEST(ScheduleConverter, CommentsAndLinesWithoutFrequencyAreDropped) {
@@ -228,7 +231,7 @@ TEST(ScheduleConverter, NaswaCsvIsReadByItsHeader) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (QStringList{"5000", "WWV", "Fort Collins", "BROADCAST", "United States",
                                     "English", "00:00", "23:59", "time, frequency  * Power= 10",
-                                    "AM", "WIDE", "OFF", "SLOW"}));
+                                    "AM", "WIDE", "OFF", "SLOW", ""}));
     EXPECT_EQ(rows[1][sheet::kStation], "Voice of \"Greece\"");
     EXPECT_EQ(rows[1][sheet::kStartTime], "01:00");
     EXPECT_EQ(rows[1][sheet::kEndTime], "02:30");
@@ -247,7 +250,7 @@ TEST(ScheduleConverter, SwskedsFixedColumnsLookUpCountryAndStationButNotCall) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"6000", "British Broadcasting Corporation", "WOF", "BROADCAST",
                                     "United Kingdom", "English", "01:00", "02:00", " * Azimuth= 45",
-                                    "LSB", "AUX", "OFF", "SLOW"}));
+                                    "LSB", "AUX", "OFF", "SLOW", ""}));
 }
 
 TEST(ScheduleText, LatinOneAndUtf8ReadAlike) {

@@ -91,8 +91,8 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     sondmorph.convert_eibi();
     ASSERT_EQ(sondmorph.table().size(), 3);
     EXPECT_EQ(sondmorph.table()[1],
-              (QStringList{"4885", "Rádio Clube do Pará", "-", "BROADCAST", "Brazil", "", "00:00",
-                           "23:59", "be", "USB", "AUX", "OFF", "OFF"}));
+              (QStringList{"4885", "Rádio Clube do Pará", "-", "BROADCAST", "Brazil", "P", "00:00",
+                           "23:59", "be", "USB", "AUX", "OFF", "OFF", ""}));
     EXPECT_EQ(sondmorph.status(), "2 stations from the EiBi schedule sked.csv");
 
     // Saving over an existing file asks first; "No" keeps it.
@@ -113,7 +113,14 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     EXPECT_EQ(sondmorph.status(), "2 stations saved to " + out);
     const auto read = read_xls_sheet(out, "Stations", &error);
     ASSERT_TRUE(read) << error.toStdString();
-    EXPECT_EQ(read->rows, sondmorph.table());
+    // A row read back ends at its last cell: the empty Days are not there.
+    QVector<QStringList> saved = sondmorph.table();
+    for (QStringList& row : saved) {
+        while (!row.isEmpty() && row.last().isEmpty()) {
+            row.removeLast();
+        }
+    }
+    EXPECT_EQ(read->rows, saved);
     EXPECT_EQ(read->name, "Stations");
     // Saving does not change the table: it can be saved again.
     EXPECT_EQ(sondmorph.table().size(), 3);

@@ -140,7 +140,7 @@ TEST(TimerDay, EventsReachTheReceiverTheRecorderAndTheDecoder) {
     EXPECT_EQ(rig.at("12:10"), QStringList{"O0"});
     EXPECT_EQ(rig.fake.received.last(), DecoderLink::kExit) << "the stop ends the run";
     EXPECT_FALSE(rig.decoder.active());
-    EXPECT_EQ(rig.scheduler.event_text().left(19), "Next event at 06:00");
+    EXPECT_EQ(rig.scheduler.event_text().left(23), "Next event at Mon 06:00") << "tomorrow";
     EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
 }
 

@@ -1301,7 +1301,7 @@ TEST(Accessibility, TabOrder) {
                 "img_dial "
                 "qt_tabwidget_tabbar "
                 "DBGrid1 btn_new_station btn_delete_station btn_edit_station btn_add_filter "
-                "btn_to_log btn_2_timer btn_to_pref btn_database "
+                "btn_to_log btn_2_timer btn_record_broadcast btn_to_pref btn_database "
                 "Edit1")
             .split(' ');
     QStringList order;

@@ -35,9 +35,10 @@ TEST(ListModel, ColumnsTitlesAndStandardOrder) {
     f.add({7205, "RAI"});
     f.reopen();
     ListModel& m = f.lists.list(ListLayout::Id::Stations);
-    ASSERT_EQ(m.columnCount(), 13);
+    ASSERT_EQ(m.columnCount(), 14);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Frequency");
     EXPECT_EQ(m.headerData(12, Qt::Horizontal).toString(), "AGC");
+    EXPECT_EQ(m.headerData(13, Qt::Horizontal).toString(), "Days");
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.data(m.index(0, 0)).toString(), ".500");
     EXPECT_EQ(m.data(m.index(1, 1)).toString(), "RAI");

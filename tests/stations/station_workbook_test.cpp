@@ -74,8 +74,8 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
         {{"7205", "Bad time", "", "", "", "", "25:99"},
          "row 3 of the sheet: the time \"25:99\" is not a time HH:mm"},
         {{"", "", "", "", "", "", "", "", "", "", "", "", " "},
-         "row 3 of the sheet: it holds no station (columns A to M are empty)"},
-        {{}, "row 3 of the sheet: it holds no station (columns A to M are empty)"},
+         "row 3 of the sheet: it holds no station (columns A to N are empty)"},
+        {{}, "row 3 of the sheet: it holds no station (columns A to N are empty)"},
     };
     for (const auto& c : cases) {
         for (const bool replace : {true, false}) {
@@ -161,14 +161,14 @@ TEST(StationExchange, CellsOutsideTheStationColumnsAreNoStations) {
     QString error;
     ASSERT_TRUE(write_xls(path, {crafted}, &error)) << error.toStdString();
 
-    const auto read = read_xls_sheets(path, station_sheet::station_sheet_indexes, 13, &error);
+    const auto read = read_xls_sheets(path, station_sheet::station_sheet_indexes, station_sheet::kColumnCount, &error);
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(std::all_of(read->first().rows.cbegin(), read->first().rows.cend(),
                             [](const QStringList& r) { return r.isEmpty(); }));
     StationExchange exchange(f.lists, f.prompt);
     for (const bool replace : {true, false}) {
         EXPECT_EQ(exchange.import_from(path, replace, &error), StationExchange::Outcome::Failed);
-        EXPECT_EQ(error, "row 2 of the sheet: it holds no station (columns A to M are empty)");
+        EXPECT_EQ(error, "row 2 of the sheet: it holds no station (columns A to N are empty)");
         EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
     }
 }
@@ -234,7 +234,7 @@ TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
     QString error;
     ASSERT_GE(exchange.export_to(path, &error), 0) << error.toStdString();
 
-    const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes, 13, &error);
+    const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes, station_sheet::kColumnCount, &error);
     ASSERT_TRUE(sheets.has_value()) << error.toStdString();
     ASSERT_EQ(sheets->size(), 2);
     EXPECT_EQ((*sheets)[1].name, "Stations (2)");

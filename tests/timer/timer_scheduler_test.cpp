@@ -1,5 +1,6 @@
 #include "../stations/station_fixture.h"
 #include "decoder/decoder_link.h"
+#include "support/local_zone.h"
 #include "support/wait.h"
 #include "timer/timer_scheduler.h"
 
@@ -26,6 +27,26 @@ struct SchedulerRig : StationFixture {
             q.addBindValue(QString::fromLatin1(v));
         }
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    // An event in UTC or on days, as "Record this broadcast" makes them.
+    void add_event(const char* start, const char* stop, const char* station, bool utc,
+                   const char* days) {
+        QSqlQuery q(database.station());
+        q.prepare("INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, decoder, modo, "
+                  "bwidth, atten, agc, relais, radio, utc, days) VALUES (?,?,'9420.000',?,'',"
+                  "'Audio-Recorder','AM','NARR','OFF','FAST','OFF','NONE',?,?)");
+        for (const QVariant& v : {QVariant(start), QVariant(stop), QVariant(station),
+                                  QVariant(utc ? 1 : 0), QVariant(days)}) {
+            q.addBindValue(v);
+        }
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    // The clock at that local date and time, and the watchers given time to
+    // look.
+    void at(const QDateTime& local) {
+        clock.local = local.addSecs(7);
+        run_events_for(60);
+        wait_until([this] { return link.is_idle(); }, 3000);
     }
     // The clock at that minute (of the next day when it is earlier), the
     // watchers given time to look, and what was sent meanwhile (S-meter
@@ -235,6 +256,53 @@ TEST(TimerScheduler, NoEventAndBadRows) {
     EXPECT_EQ(rig.at("23:59"), QStringList{});
     EXPECT_EQ(rig.scheduler.state(), TimerScheduler::State::Waiting);
     EXPECT_TRUE(rig.actions.isEmpty());
+}
+
+// A week of broadcasts in Berlin across the end of summer time: UTC events
+// on their UTC days keep their UTC time when the local clock goes back, an
+// event crossing 00 UTC starts on its day and stops the next, a local event
+// on Sundays waits a week, and the event line names the day and UTC.
+TEST(TimerScheduler, UtcEventsOnTheirDaysAcrossSummerTime) {
+    LocalZone berlin("Europe/Berlin");
+    SchedulerRig rig;
+    rig.add_event("10:00", "10:30", "Weekend UTC", true, "67");
+    rig.add_event("23:30", "00:30", "Saturday night UTC", true, "6");
+    rig.add_event("09:00", "09:05", "Sunday local", false, "7");
+    const auto local = [](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 10, day), QTime(hour, minute));
+    };
+    rig.clock.local = local(23, 12, 0); // Friday, CEST (UTC+2)
+    rig.scheduler.run();
+    const struct {
+        QDateTime when;
+        TimerScheduler::State state;
+        const char* line; // the start of the event line
+    } week[] = {
+        {local(23, 12, 0), TimerScheduler::State::Waiting,
+         "Next event at Sat 10:00 UTC  ( Weekend UTC"},
+        {local(24, 11, 59), TimerScheduler::State::Waiting, "Next event at 10:00 UTC"},
+        {local(24, 12, 0), TimerScheduler::State::Executing, "Executing  Weekend UTC"},
+        {local(24, 12, 30), TimerScheduler::State::Waiting,
+         "Next event at 23:30 UTC  ( Saturday night UTC"},
+        {local(25, 1, 29), TimerScheduler::State::Waiting, "Next event at 23:30 UTC"},
+        {local(25, 1, 30), TimerScheduler::State::Executing, "Executing  Saturday night UTC"},
+        {local(25, 2, 29), TimerScheduler::State::Executing, "Executing  Saturday night UTC"},
+        {local(25, 2, 30), TimerScheduler::State::Waiting, "Next event at 09:00  ( Sunday local"},
+        {local(25, 9, 0), TimerScheduler::State::Executing, "Executing  Sunday local"},
+        {local(25, 9, 5), TimerScheduler::State::Waiting, "Next event at 10:00 UTC  ( Weekend UTC"},
+        {local(25, 10, 0), TimerScheduler::State::Waiting, "Next event at 10:00 UTC"}, // CET now
+        {local(25, 11, 0), TimerScheduler::State::Executing, "Executing  Weekend UTC"},
+        {local(25, 11, 30), TimerScheduler::State::Waiting, "Next event at Sat 10:00 UTC"},
+        {local(30, 12, 0), TimerScheduler::State::Waiting, "Next event at Sat 10:00 UTC"},
+        {local(31, 11, 0), TimerScheduler::State::Executing, "Executing  Weekend UTC"},
+    };
+    for (const auto& w : week) {
+        rig.at(w.when);
+        const std::string when = w.when.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(rig.scheduler.state(), w.state) << when;
+        EXPECT_TRUE(rig.scheduler.event_text().startsWith(QLatin1String(w.line)))
+            << when << ": " << rig.scheduler.event_text().toStdString();
+    }
 }
 
 } // namespace

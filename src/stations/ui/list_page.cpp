@@ -55,6 +55,15 @@ void ListPage::add_channel_items() {
         ->setObjectName(QStringLiteral("pop_menu2"));
 }
 
+void ListPage::add_record_items() {
+    const QString caption = QStringLiteral("Record this broadcast");
+    connect(tool("btn_record_broadcast", caption), &QPushButton::clicked, this,
+            &ListPage::record_requested);
+    popup()
+        ->addAction(caption, this, &ListPage::record_requested)
+        ->setObjectName(QStringLiteral("pop_record"));
+}
+
 void ListPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The toolbar takes a second row when its buttons do not fit in one.

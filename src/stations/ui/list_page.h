@@ -27,6 +27,8 @@ signals:
     // selected database item to Radio Channel".
     void store_status_requested();
     void store_item_requested();
+    // "Record this broadcast" on the selected station.
+    void record_requested();
 
 protected:
     QPushButton* tool(const char* name, const QString& caption);
@@ -35,6 +37,8 @@ protected:
     // the two items that store into a memory channel.
     QMenu* popup();
     void add_channel_items();
+    // "Record this broadcast": a toolbar button and an item of the pop-up menu.
+    void add_record_items();
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The main window shows translucent while one of its dialogs is open.

@@ -33,6 +33,7 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
             &StationsPage::to_log_requested);
     connect(tool("btn_2_timer", QStringLiteral("To Timer")), &QPushButton::clicked, this,
             &StationsPage::to_timer_requested);
+    add_record_items();
     connect(tool("btn_to_pref", QStringLiteral("To Pref")), &QPushButton::clicked, this,
             [this] { preferred_.copy_from_stations(logic_.current_row()); });
     connect(tool("btn_database", QStringLiteral("Database")), &QPushButton::clicked, this, [this] {

@@ -1,12 +1,16 @@
 #include "timer/ui/timer_dialog.h"
 
 #include "timer/timer_editor.h"
+#include "timer/timer_search.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -38,6 +42,30 @@ TimerDialog::TimerDialog(TimerEditor& editor, DecoderStart test, std::function<v
     }
     times_form->addRow(QStringLiteral("Start Time :"), start_);
     times_form->addRow(QStringLiteral("Stop Time :"), stop_);
+    utc_ = new QCheckBox(QStringLiteral("UTC"), times);
+    utc_->setObjectName(QStringLiteral("cb_utc"));
+    utc_->setChecked(editor.utc);
+    utc_->setToolTip(QStringLiteral("Start and stop in UTC, as schedules give them; "
+                                    "unchecked: the local clock"));
+    times_form->addRow(QString(), utc_);
+    // The days of the start; none checked, or all: every day.
+    auto* days_row = new QHBoxLayout;
+    const auto mask = timer_search::day_mask(editor.days);
+    for (int d = 1; d <= 7; ++d) {
+        auto* day = new QCheckBox(QLocale::c().dayName(d, QLocale::ShortFormat), times);
+        day->setObjectName(QStringLiteral("cb_day%1").arg(d));
+        day->setAccessibleName(QLocale::c().dayName(d, QLocale::LongFormat));
+        day->setChecked(mask && !editor.days.isEmpty() && (*mask & (1u << d)));
+        connect(day, &QCheckBox::toggled, this, &TimerDialog::show_days_note);
+        days_row->addWidget(day);
+        days_.append(day);
+    }
+    times_form->addRow(QStringLiteral("Days :"), days_row);
+    days_note_ = new QLabel(editor.days_note(), times);
+    days_note_->setObjectName(QStringLiteral("lbl_days_note"));
+    days_note_->setWordWrap(true);
+    days_note_->setVisible(!days_note_->text().isEmpty());
+    times_form->addRow(QString(), days_note_);
     // A new start moves the stop one minute after it.
     connect(start_, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
         editor_.set_start(t);
@@ -93,6 +121,7 @@ TimerDialog::TimerDialog(TimerEditor& editor, DecoderStart test, std::function<v
 
     auto* tools = new QHBoxLayout;
     QPushButton* save_button = push("btn_SaveTimer", QStringLiteral("Save"), this);
+    save_button->setDefault(true); // Enter saves, from the times as well
     QPushButton* back = push("btn_quitTimer", QStringLiteral("Back"), this);
     QPushButton* no_decoder = push("btn_NoDecoder", QStringLiteral("No Decoder"), this);
     for (QPushButton* b : {save_button, back, no_decoder}) {
@@ -110,8 +139,13 @@ TimerDialog::TimerDialog(TimerEditor& editor, DecoderStart test, std::function<v
     for (QWidget* box : {recorder_box, relais_box, radio_box}) {
         choices_row->addWidget(box);
     }
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("lbl_timer_error"));
+    error_->setWordWrap(true);
+    error_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
+    layout->addWidget(error_);
     layout->addWidget(times);
     layout->addLayout(choices_row);
     layout->addWidget(files_group);
@@ -137,15 +171,32 @@ QButtonGroup* TimerDialog::choices(const char* name, const QString& title, const
     return group;
 }
 
+// Checked boxes are the days from now on; the text that named none is said
+// until a box is checked.
+void TimerDialog::show_days_note() {
+    QString digits;
+    for (int d = 1; d <= 7; ++d) {
+        if (days_[d - 1]->isChecked()) {
+            digits += QChar(u'0' + d);
+        }
+    }
+    editor_.days = digits.size() == 7 ? QString() : digits;
+    days_note_->setText(editor_.days_note());
+    days_note_->setVisible(!days_note_->text().isEmpty());
+}
+
 void TimerDialog::save() {
     editor_.start = start_->time();
     editor_.stop = stop_->time();
+    editor_.utc = utc_->isChecked();
     editor_.recorder = recorder_->checkedId() == 1;
     editor_.relais = std::max(0, relais_->checkedId());
     editor_.radio = std::max(0, radio_->checkedId());
     editor_.selected_file = files_->currentItem() ? files_->currentItem()->text() : QString();
     QString error;
     if (!editor_.save(&error)) {
+        error_->setText(QStringLiteral("Not saved: ") + error);
+        error_->show();
         return;
     }
     setEnabled(false);
