@@ -5,6 +5,7 @@
 #include "audio/audio_setup.h"
 #include "audio/qt_audio_engine.h"
 #include "audio/ui/audio_page.h"
+#include "audio/ui/recordings_view.h"
 #include "channels/channel_editor.h"
 #include "channels/channel_recall.h"
 #include "channels/channel_table.h"
@@ -29,8 +30,10 @@
 #include "receiver/traffic_log.h"
 #include "rigctl/rigctl_server.h"
 #include "signal/listening_scan.h"
+#include "signal/recording_log.h"
 #include "signal/signal_history.h"
 #include "signal/signal_recorder.h"
+#include "signal/signal_units.h"
 #include "signal/ui/signal_page.h"
 #include "stations/database_maintenance.h"
 #include "stations/list_model.h"
@@ -55,6 +58,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
@@ -135,6 +139,15 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
             &ListeningScan::reading);
     connect(signal_history_.get(), &SignalHistory::write_failed, this, [this](const QString& why) {
         log_->info(QStringLiteral("INFO > Signal history not written: ") + why);
+    });
+    // Each recording's note: what was tuned when it began, the S-meter over it.
+    recording_log_ = std::make_unique<RecordingLog>(*receiver_, *signal_history_, clock_);
+    connect(audio_.get(), &AudioControl::recording_started, recording_log_.get(),
+            &RecordingLog::started);
+    connect(audio_.get(), &AudioControl::recording_ended, recording_log_.get(),
+            &RecordingLog::ended);
+    connect(recording_log_.get(), &RecordingLog::failed, this, [this](const QString& why) {
+        log_->info(QStringLiteral("INFO > Recording note not written: ") + why);
     });
     rigctld_wanted_ = settings_.settings().rigctld_enabled == 1;
     decoder_ =
@@ -221,6 +234,18 @@ void SondrelApp::build_pages() {
                        SignalPage::hooks_for(*station_list_, *receiver_, bands_, clock_));
     audio_page_ =
         AudioPage::make(*audio_, *audio_setup_, s.realtime, s.playback, s.squelch, window_.get());
+    // The recordings with what was heard, above the file list.
+    auto* recordings = new RecordingsView(*audio_, &signal_units::s_units);
+    audio_page_->add_above_files(recordings);
+    connect(recording_log_.get(), &RecordingLog::written, recordings, &RecordingsView::refresh);
+    connect(recordings, &RecordingsView::save_requested, this,
+            [this](const RecordingNote& n, bool png) {
+                const qint64 from = n.start_utc.toSecsSinceEpoch();
+                signal_page_->save_readings(
+                    signal_history_->readings_between(from, from + qint64(n.seconds) + 1,
+                                                      n.frequency_khz),
+                    png, QFileInfo(n.file).completeBaseName());
+            });
 
     window_->install_page(Page::Stations, station.stations);
     window_->install_page(Page::Preferred, station.preferred);

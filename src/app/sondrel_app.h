@@ -17,6 +17,7 @@ class ClusterSession;
 class RigctlServer;
 class SignalHistory;
 class SignalRecorder;
+class RecordingLog;
 class ListeningScan;
 class SignalPage;
 class TrackingSession;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<RigctlServer> rigctl_;
     std::unique_ptr<SignalHistory> signal_history_;
     std::unique_ptr<SignalRecorder> signal_recorder_;
+    std::unique_ptr<RecordingLog> recording_log_;
     std::unique_ptr<ListeningScan> scan_;
     SignalPage* signal_page_ = nullptr;
     bool rigctld_wanted_ = false;

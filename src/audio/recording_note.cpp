@@ -64,8 +64,8 @@ RecordingNote read(const QString& recording_path) {
         n.frequency_khz = o.value(QStringLiteral("frequency_khz")).toDouble();
     }
     n.mode = o.value(QStringLiteral("mode")).toString();
-    n.start_utc = QDateTime::fromString(o.value(QStringLiteral("start_utc")).toString(),
-                                        Qt::ISODate);
+    n.start_utc =
+        QDateTime::fromString(o.value(QStringLiteral("start_utc")).toString(), Qt::ISODate);
     if (const double s = o.value(QStringLiteral("seconds")).toDouble(); s > 0) {
         n.seconds = s;
     }
@@ -87,8 +87,7 @@ RecordingNote read(const QString& recording_path) {
 QVector<RecordingNote> list(const QString& folder) {
     QVector<RecordingNote> out;
     const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
         out.append(read(dir.filePath(name)));
     }
     return out;
@@ -105,4 +104,3 @@ bool remove(const QString& recording_path, QString* error) {
 }
 
 } // namespace recording_notes
-

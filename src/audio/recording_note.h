@@ -18,7 +18,7 @@ struct RecordingNote {
     std::optional<double> frequency_khz;
     QString mode;
     QDateTime start_utc;
-    double seconds = 0;             // the length
+    double seconds = 0;               // the length
     std::optional<int> smeter_median; // raw S-meter readings, 0..255
     std::optional<int> smeter_lowest;
     std::optional<int> smeter_highest;
@@ -42,4 +42,3 @@ QVector<RecordingNote> list(const QString& folder);
 bool remove(const QString& recording_path, QString* error);
 
 } // namespace recording_notes
-

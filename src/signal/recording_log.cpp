@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-RecordingLog::RecordingLog(const Receiver& receiver, SignalHistory& history,
-                               const Clock& clock, QObject* parent)
+RecordingLog::RecordingLog(const Receiver& receiver, SignalHistory& history, const Clock& clock,
+                           QObject* parent)
     : QObject(parent), receiver_(receiver), history_(history), clock_(clock) {}
 
 void RecordingLog::started(const QString& path) {
@@ -43,9 +43,8 @@ void RecordingLog::ended(const QString& path) {
         note_.seconds = double(note_.start_utc.msecsTo(end)) / 1000.0;
     }
     if (note_.frequency_khz) {
-        const auto readings = history_.readings_between(note_.start_utc.toSecsSinceEpoch(),
-                                                        end.toSecsSinceEpoch(),
-                                                        note_.frequency_khz);
+        const auto readings = history_.readings_between(
+            note_.start_utc.toSecsSinceEpoch(), end.toSecsSinceEpoch(), note_.frequency_khz);
         std::vector<int> raw;
         raw.reserve(readings.size());
         for (const SignalHistory::Reading& r : readings) {

@@ -15,7 +15,7 @@ class RecordingLog : public QObject {
     Q_OBJECT
 public:
     RecordingLog(const Receiver& receiver, SignalHistory& history, const Clock& clock,
-                   QObject* parent = nullptr);
+                 QObject* parent = nullptr);
 
     void started(const QString& path);
     void ended(const QString& path);

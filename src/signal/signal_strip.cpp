@@ -23,7 +23,7 @@ void SignalStrip::add(const Point& point) {
         retunes_.push_back(point.utc_ms);
     }
     points_.push_back(point);
-    const qint64 oldest = point.utc_ms - span_ms;
+    const qint64 oldest = point.utc_ms - span_;
     while (!points_.empty() && points_.front().utc_ms < oldest) {
         points_.pop_front();
     }

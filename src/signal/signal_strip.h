@@ -25,6 +25,9 @@ public:
         QString station;
     };
 
+    // span: how far back the strip reaches (a recording's strip: its length).
+    explicit SignalStrip(qint64 span = span_ms) : span_(span) {}
+
     // A report; those older than the span before it are dropped.
     void add(const Point& point);
     const std::deque<Point>& points() const { return points_; }
@@ -43,6 +46,7 @@ public:
     QString csv() const;
 
 private:
+    qint64 span_;
     std::deque<Point> points_;
     std::deque<qint64> retunes_; // the times of the retune marks
 };

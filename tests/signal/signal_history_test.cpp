@@ -1,8 +1,13 @@
+#include "audio/recording_note.h"
+#include "audio/wav_file.h"
+#include "receiver/receiver_display.h"
+#include "signal/recording_log.h"
 #include "signal/signal_history.h"
 #include "signal/signal_strip.h"
 #include "signal/signal_units.h"
 #include "support/fake_clock.h"
 #include "support/full_disk.h"
+#include "support/receiver_rig.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -13,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -427,6 +433,51 @@ TEST(SignalStrip, KeepsTenMinutesAndMarksTheRetunes) {
                               .arg(*signal_units::db_over_s9(60))
                               .arg(signal_units::s_units(60)));
     EXPECT_EQ(SignalStrip().summary(), "No S-meter reading in the last 10 minutes");
+}
+
+// A recording's note: what the receiver was tuned to when it began, and the
+// median and range of the S-meter on that frequency while it lasted.
+TEST(RecordingLog, NotesWhatWasHeard) {
+    QTemporaryDir dir;
+    ReceiverRig rig("535");
+    rig.state.set_frequency_hz(6'000'000);
+    rig.state.set_mode(Mode::Am);
+    rig.display.set_text(ReceiverDisplay::Field::StationName, "Radio Habana Cuba");
+    SignalHistory history(dir.filePath("signal.db"), rig.clock, 90);
+    QString error;
+    ASSERT_TRUE(history.open(&error)) << error.toStdString();
+    RecordingLog log(rig.receiver, history, rig.clock);
+    QSignalSpy written(&log, &RecordingLog::written);
+
+    history.add(250, 6000.0, "AM", "Radio Habana Cuba"); // before the recording
+    rig.clock.local = rig.clock.local.addSecs(1);
+    const QString path = dir.filePath("Rec_2026-12-13_2105.wav");
+    {
+        WavWriter wav;
+        ASSERT_TRUE(wav.open(path, 8000, &error));
+        const std::vector<qint16> samples(16000, 0);
+        ASSERT_TRUE(wav.write(samples.data(), qsizetype(samples.size())));
+    }
+    log.started(path);
+    EXPECT_EQ(recording_notes::read(path).station, "Radio Habana Cuba") << "noted at once";
+    rig.clock.local = rig.clock.local.addSecs(1);
+    for (int raw : {90, 150, 100}) {
+        history.add(raw, 6000.0, "AM", "Radio Habana Cuba");
+    }
+    history.add(200, 9410.0, "AM", "BBC"); // another frequency
+    rig.clock.local = rig.clock.local.addSecs(1);
+    log.ended(path);
+    EXPECT_EQ(written.count(), 2);
+
+    const RecordingNote n = recording_notes::read(path);
+    EXPECT_EQ(n.station, "Radio Habana Cuba");
+    EXPECT_EQ(n.frequency_khz, 6000.0);
+    EXPECT_EQ(n.mode, "AM");
+    EXPECT_EQ(n.start_utc.toSecsSinceEpoch(), rig.clock.now_utc().toSecsSinceEpoch() - 2);
+    EXPECT_NEAR(n.seconds, 2.0, 0.01);
+    EXPECT_EQ(n.smeter_median, 100);
+    EXPECT_EQ(n.smeter_lowest, 90);
+    EXPECT_EQ(n.smeter_highest, 150);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/program_folder.h"
 #include "settings/settings.h"
 #include "station_fixture.h"
+#include "stations/database_check.h"
 
 #include <QFile>
 #include <QUuid>
@@ -177,6 +178,41 @@ TEST(StationDatabase, MissingChannelRowsAreAddedAtOpen) {
     EXPECT_EQ(q.value(0).toInt(), 199);
     ASSERT_TRUE(q.exec("SELECT Station FROM tbl_channel WHERE ID = 7") && q.next());
     EXPECT_EQ(q.value(0).toString(), "kept");
+}
+
+// A file of the layout before UTC events and schedule days: it is ours
+// (also as a backup to restore), and opening it adds the columns, the rows
+// kept, old events local and every day.
+TEST(StationDatabase, AnEarlierLayoutGetsTheNewColumns) {
+    QTemporaryDir dir;
+    const DatabaseFiles files{dir.filePath("s.db"), dir.filePath("l.db")};
+    QString error;
+    init_missing_databases(files, &error);
+    run_on(files.station,
+           {"ALTER TABLE tbl_timer DROP COLUMN utc", "ALTER TABLE tbl_timer DROP COLUMN days",
+            "ALTER TABLE tbl_frequency DROP COLUMN Days", "ALTER TABLE TBL_PREF1 DROP COLUMN Days",
+            "INSERT INTO tbl_timer (start, stop, stazione) VALUES ('06:00', '06:30', 'Kept')",
+            "INSERT INTO tbl_frequency (Frequenza, Stazione) VALUES (9420, 'Kept too')"});
+    EXPECT_TRUE(check_database_file(files.station, DatabaseKind::Station, true).ok());
+    {
+        StationDatabase db(files, "upgrade-");
+        ASSERT_EQ(db.open_databases_at_start(&error), StationDatabase::Failure::None)
+            << error.toStdString();
+        QSqlQuery q(db.station());
+        ASSERT_TRUE(q.exec("SELECT start, stop, stazione, utc, days FROM tbl_timer") && q.next());
+        EXPECT_EQ(q.value(0).toString() + q.value(1).toString() + q.value(2).toString(),
+                  "06:0006:30Kept");
+        EXPECT_EQ(q.value(3).toInt(), 0);
+        EXPECT_EQ(q.value(4).toString(), "");
+        ASSERT_TRUE(q.exec("SELECT Stazione, Days FROM tbl_frequency") && q.next());
+        EXPECT_EQ(q.value(0).toString(), "Kept too");
+        EXPECT_TRUE(q.value(1).isNull());
+        EXPECT_TRUE(q.exec("SELECT Days FROM TBL_PREF1"));
+        db.close();
+    }
+    // Opened again, nothing more is added.
+    StationDatabase again(files, "upgrade-again-");
+    EXPECT_EQ(again.open_databases_at_start(&error), StationDatabase::Failure::None);
 }
 
 TEST(StationDatabase, SettingsPathsAreAlwaysInsideTheProgramFolder) {

@@ -62,10 +62,11 @@ TEST(ProgramFolderSetup, FirstStartAndBadPlaces) {
     EXPECT_EQ(f.readAll(), "mine");
     f.close();
     // The data home itself a file ($XDG_DATA_HOME pointing at one): named.
-    EXPECT_FALSE(prepare_program_folder(QDir(file_in_place).filePath("sondrel"), shared.path(),
-                                        &error));
-    EXPECT_EQ(error, QString("%1/sondrel could not be made: %1 is a file, not a folder")
-                         .arg(file_in_place));
+    EXPECT_FALSE(
+        prepare_program_folder(QDir(file_in_place).filePath("sondrel"), shared.path(), &error));
+    EXPECT_EQ(
+        error,
+        QString("%1/sondrel could not be made: %1 is a file, not a folder").arg(file_in_place));
 
     if (geteuid() != 0) { // root writes anywhere
         QTemporaryDir locked;

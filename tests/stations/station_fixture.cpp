@@ -29,10 +29,10 @@ StationFixture::StationFixture(const QString& model)
 void StationFixture::add(const Station& s) {
     QSqlQuery q(database.station());
     q.prepare("INSERT INTO tbl_frequency (Frequenza, Stazione, Call, Modo, BWidth, AGC, Atten, "
-              "B_time, E_time) VALUES (?,?,?,?,?,?,?,?,?)");
+              "B_time, E_time, Days) VALUES (?,?,?,?,?,?,?,?,?,?)");
     for (const QVariant& v : {QVariant(s.khz), QVariant(s.name), QVariant(s.call), QVariant(s.mode),
                               QVariant(s.bandwidth), QVariant(s.agc), QVariant(s.attenuator),
-                              QVariant(s.begin), QVariant(s.end)}) {
+                              QVariant(s.begin), QVariant(s.end), QVariant(s.days)}) {
         q.addBindValue(v);
     }
     if (!q.exec()) {

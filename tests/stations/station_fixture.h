@@ -24,6 +24,7 @@ struct StationFixture : ReceiverRig {
         const char* call = "";
         const char* begin = "00:00";
         const char* end = "23:59";
+        const char* days = "";
     };
 
     explicit StationFixture(const QString& model = QStringLiteral("535"));

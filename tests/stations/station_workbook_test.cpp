@@ -161,7 +161,8 @@ TEST(StationExchange, CellsOutsideTheStationColumnsAreNoStations) {
     QString error;
     ASSERT_TRUE(write_xls(path, {crafted}, &error)) << error.toStdString();
 
-    const auto read = read_xls_sheets(path, station_sheet::station_sheet_indexes, station_sheet::kColumnCount, &error);
+    const auto read = read_xls_sheets(path, station_sheet::station_sheet_indexes,
+                                      station_sheet::kColumnCount, &error);
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(std::all_of(read->first().rows.cbegin(), read->first().rows.cend(),
                             [](const QStringList& r) { return r.isEmpty(); }));
@@ -234,7 +235,8 @@ TEST(StationExchange, AListLongerThanASheetComesBackWhole) {
     QString error;
     ASSERT_GE(exchange.export_to(path, &error), 0) << error.toStdString();
 
-    const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes, station_sheet::kColumnCount, &error);
+    const auto sheets = read_xls_sheets(path, station_sheet::station_sheet_indexes,
+                                        station_sheet::kColumnCount, &error);
     ASSERT_TRUE(sheets.has_value()) << error.toStdString();
     ASSERT_EQ(sheets->size(), 2);
     EXPECT_EQ((*sheets)[1].name, "Stations (2)");

@@ -105,4 +105,71 @@ TEST(TimerEditor, OpensNoDecoderAndFiles) {
     EXPECT_EQ(rig.field(0, "decoder"), "") << "emptied at once, whatever follows";
 }
 
+// "Record this broadcast" from stations with the days of both schedules:
+// the editor is filled in, nothing is in the table before Save, and Save
+// adds a UTC event on the broadcast's days with the recorder, the relay and
+// power last chosen. A station without times, or with days that are none,
+// is told so.
+TEST(TimerEditor, RecordThisBroadcast) {
+    StationFixture rig;
+    // EiBi writes days by name; Sondmorph gives HFCC's as ISO digits.
+    rig.add({6055, "EiBi weekdays", "USB", "NARR", "FAST", "OFF", "R", "22:30", "00:30", "Mo-Fr"});
+    rig.add({9955, "HFCC Sunday", "AM", "WIDE", "SLOW", "OFF", "", "07:00", "07:30", "7"});
+    rig.add({7205, "Irregular", "AM", "WIDE", "SLOW", "OFF", "", "10:00", "11:00", "irr"});
+    rig.add({5000, "Untimed", "AM", "WIDE", "SLOW", "OFF", "", "", "", ""});
+    rig.reopen();
+    const ListModel& stations = rig.lists.list(ListLayout::Id::Stations);
+    const ListModel& timers = rig.lists.list(ListLayout::Id::Timer);
+    const TimerEditor::Recording last{2, 1}; // Relais SQL, Radio OFF
+    QString why;
+
+    const struct {
+        const char* station;
+        QString days;
+        QString start, stop;
+    } cases[] = {{"EiBi weekdays", "12345", "22:30", "00:30"},
+                 {"HFCC Sunday", "7", "07:00", "07:30"}};
+    int saved = 0;
+    for (const auto& c : cases) {
+        auto e = TimerEditor::for_broadcast(rig.lists, stations, rig.row_named(c.station),
+                                            rig.dir.filePath("IPFiles"), last, &why);
+        ASSERT_TRUE(e) << why.toStdString();
+        EXPECT_TRUE(e->is_new());
+        EXPECT_EQ(e->caption().left(21), "Record this broadcast") << c.station;
+        EXPECT_TRUE(e->utc && e->recorder);
+        EXPECT_EQ(e->days, c.days) << c.station;
+        EXPECT_EQ(e->days_note(), "");
+        EXPECT_EQ(timers.rowCount(), saved) << "nothing before Save";
+        QString error;
+        ASSERT_TRUE(e->save(&error)) << error.toStdString();
+        EXPECT_EQ(timers.rowCount(), ++saved);
+        EXPECT_FALSE(e->is_new());
+    }
+    ASSERT_EQ(timers.rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        QStringList got;
+        for (const char* column : {"start", "stop", "stazione", "decoder", "modo", "bwidth", "agc",
+                                   "relais", "radio", "days"}) {
+            got.append(timers.text(r, QLatin1String(column)));
+        }
+        EXPECT_EQ(timers.value(r, "utc").toInt(), 1);
+        const QStringList eibi{"22:30", "00:30", "EiBi weekdays", "Audio-Recorder", "USB", "NARR",
+                               "FAST",  "SQL",   "OFF",           "12345"};
+        const QStringList hfcc{"07:00", "07:30", "HFCC Sunday", "Audio-Recorder",
+                               "AM",    "WIDE",  "SLOW",        "SQL",
+                               "OFF",   "7"};
+        EXPECT_EQ(got, got[2] == "EiBi weekdays" ? eibi : hfcc);
+    }
+
+    auto irregular =
+        TimerEditor::for_broadcast(rig.lists, stations, rig.row_named("Irregular"), {}, last, &why);
+    ASSERT_TRUE(irregular);
+    EXPECT_EQ(irregular->days_note(),
+              "\"irr\" names no days of the week: the event runs every day.");
+    EXPECT_FALSE(
+        TimerEditor::for_broadcast(rig.lists, stations, rig.row_named("Untimed"), {}, last, &why));
+    EXPECT_EQ(why, "Untimed on 5000.000 kHz has no start and end time: the list says \"\" to "
+                   "\"\".");
+}
+
 } // namespace

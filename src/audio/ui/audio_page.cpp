@@ -15,6 +15,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+void AudioPage::add_above_files(QWidget* widget) {
+    files_column_->insertWidget(0, widget, 2);
+}
+
 AudioPage* AudioPage::make(AudioControl& control, AudioSetup& setup, int realtime, int playback,
                            int squelch, QWidget* window) {
     auto* page = new AudioPage(control, realtime, playback, squelch);
@@ -84,6 +88,7 @@ AudioPage::AudioPage(AudioControl& control, int realtime, int playback, int sque
     tools->addStretch();
 
     auto* left = new QVBoxLayout;
+    files_column_ = left;
     left->addWidget(files_, 1);
     left->addWidget(message_);
     auto* right = new QVBoxLayout;

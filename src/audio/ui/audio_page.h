@@ -4,6 +4,7 @@
 
 class AudioControl;
 class AudioSetup;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -25,6 +26,9 @@ public:
     static AudioPage* make(AudioControl& control, AudioSetup& setup, int realtime, int playback,
                            int squelch, QWidget* window);
 
+    // A widget above the recordings' file list (the recordings table).
+    void add_above_files(QWidget* widget);
+
     int realtime_volume() const;
     int playback_volume() const;
     int squelch_position() const;
@@ -41,6 +45,7 @@ private:
     QSlider* slider(const char* name, const QString& accessible, int lowest, int highest);
 
     AudioControl& control_;
+    QBoxLayout* files_column_ = nullptr;
     QListWidget* files_;
     QPushButton* play_;
     QPushButton* record_;

@@ -37,6 +37,8 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <memory>
 
 namespace {
 constexpr double kMarkHeight = 56; // dB over S9: the retune marks run along the top
@@ -513,6 +515,47 @@ void SignalPage::scan_to_log() {
         logged.written == 1
             ? QStringLiteral("1 station written to the logbook")
             : QStringLiteral("%1 stations written to the logbook").arg(logged.written));
+}
+
+void SignalPage::save_readings(const QVector<SignalHistory::Reading>& readings, bool png,
+                               const QString& name) {
+    if (readings.isEmpty()) {
+        say_error(QStringLiteral("The signal history holds no S-meter reading of it"));
+        return;
+    }
+    const auto ms = [](const SignalHistory::Reading& r) {
+        QDateTime t = QDateTime::fromString(r.time_utc, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        t.setTimeSpec(Qt::UTC);
+        return t.toMSecsSinceEpoch();
+    };
+    const qint64 first = ms(readings.front());
+    SignalStrip strip(ms(readings.back()) - first + 1);
+    for (const SignalHistory::Reading& r : readings) {
+        strip.add({ms(r), r.smeter_raw, r.frequency_khz, r.mode, r.station});
+    }
+    if (!png) {
+        save_csv(strip.csv(), name + QStringLiteral(".csv"));
+        return;
+    }
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    auto* series = new QLineSeries;
+    for (const SignalStrip::Point& p : strip.points()) {
+        series->append(double(p.utc_ms - first) / 60000.0,
+                       double(*signal_units::db_over_s9(p.raw)));
+    }
+    chart->addSeries(series);
+    auto* time = new QValueAxis;
+    time->setTitleText(QStringLiteral("minutes from %1 UTC").arg(readings.front().time_utc));
+    time->setRange(0, std::max(1.0, double(strip.points().back().utc_ms - first) / 60000.0));
+    chart->addAxis(time, Qt::AlignBottom);
+    QCategoryAxis* level = s_unit_axis();
+    chart->addAxis(level, Qt::AlignLeft);
+    series->attachAxis(time);
+    series->attachAxis(level);
+    std::unique_ptr<QChartView> view(chart_view(chart, name));
+    view->resize(800, 300);
+    save_png(view.get(), name + QStringLiteral(".png"));
 }
 
 void SignalPage::save_png(QChartView* view, const QString& proposed) {

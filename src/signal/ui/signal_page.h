@@ -1,5 +1,6 @@
 #pragma once
 
+#include "signal/signal_history.h"
 #include "signal/signal_strip.h"
 
 #include <QTimer>
@@ -58,6 +59,11 @@ public:
 
     SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& logbook, Prompt& prompt,
                Hooks hooks, QWidget* parent = nullptr);
+
+    // The S-meter readings of a stretch of time (a recording's) as CSV, or
+    // drawn as the live chart is and saved as PNG; name: the file proposed.
+    void save_readings(const QVector<SignalHistory::Reading>& readings, bool png,
+                       const QString& name);
 
     // An S-meter report, as the panel showed it.
     void add_report(const SignalStrip::Point& point);
