@@ -88,52 +88,71 @@ int main(int argc, char** argv) {
     database.open_databases_at_start();
     StationLists lists(database);
     lists.collega_dbgrid();
-    // One event an hour from 01:00, ten minutes each.
-    for (int e = 0; e < events; ++e) {
-        QSqlQuery q(database.station());
-        q.prepare(QStringLiteral(
-            "INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, decoder, modo, bwidth, "
-            "atten, agc, relais, radio) VALUES (?, ?, '9420.000', 'Station', '', '', 'AM', 'WIDE', "
-            "'OFF', 'SLOW', 'OFF', 'NONE')"));
-        q.addBindValue(QStringLiteral("%1:00").arg(e + 1, 2, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("%1:10").arg(e + 1, 2, 10, QLatin1Char('0')));
-        q.exec();
-    }
     TimerScheduler scheduler(receiver, log, lists, clock, {});
-    scheduler.run();
-    run_events_for(2500);
+    // One event an hour from 01:00, ten minutes each: in local time every
+    // day, then in UTC on the day's weekday only (as "Record this broadcast"
+    // makes them).
+    const QDate day(2026, 12, 13);
+    for (const bool utc : {false, true}) {
+        QSqlQuery clear(database.station());
+        clear.exec(QStringLiteral("DELETE FROM tbl_timer"));
+        for (int e = 0; e < events; ++e) {
+            QSqlQuery q(database.station());
+            q.prepare(QStringLiteral(
+                "INSERT INTO tbl_timer (start, stop, frequenza, stazione, call, decoder, modo, "
+                "bwidth, atten, agc, relais, radio, utc, days) VALUES (?, ?, '9420.000', "
+                "'Station', "
+                "'', '', 'AM', 'WIDE', 'OFF', 'SLOW', 'OFF', 'NONE', ?, ?)"));
+            q.addBindValue(QStringLiteral("%1:00").arg(e + 1, 2, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("%1:10").arg(e + 1, 2, 10, QLatin1Char('0')));
+            q.addBindValue(utc ? 1 : 0);
+            q.addBindValue(utc ? QString::number(day.dayOfWeek()) : QStringLiteral(""));
+            q.exec();
+        }
+        // The clock at that hour and minute of the day, local or UTC.
+        const auto set_clock = [&](int hour, int minute) {
+            clock.local = utc ? QDateTime(day, QTime(hour, minute), Qt::UTC).toLocalTime()
+                              : QDateTime(day, QTime(hour, minute));
+        };
+        set_clock(0, 30);
+        scheduler.run();
+        run_events_for(2500);
 
-    std::vector<double> late;
-    for (int e = 0; e < events; ++e) {
-        // The minute begins anywhere between two looks of the watcher.
-        run_events_for(int(QRandomGenerator::global()->bounded(2000)));
-        first_command_ms = -1;
-        clock.local.setTime(QTime(e + 1, 0));
-        clock_real.start();
-        QElapsedTimer waited;
-        waited.start();
-        while (first_command_ms < 0 && waited.elapsed() < 6000) {
-            run_events_for(5);
+        std::vector<double> late;
+        for (int e = 0; e < events; ++e) {
+            // The minute begins anywhere between two looks of the watcher.
+            run_events_for(int(QRandomGenerator::global()->bounded(2000)));
+            first_command_ms = -1;
+            set_clock(e + 1, 0);
+            clock_real.start();
+            QElapsedTimer waited;
+            waited.start();
+            while (first_command_ms < 0 && waited.elapsed() < 6000) {
+                run_events_for(5);
+            }
+            if (first_command_ms >= 0) {
+                late.push_back(double(first_command_ms));
+            }
+            run_events_for(1000);
+            set_clock(e + 1, 10);
+            waited.start();
+            while (scheduler.state() != TimerScheduler::State::Waiting && waited.elapsed() < 8000) {
+                run_events_for(20);
+            }
+            run_events_for(300);
         }
-        if (first_command_ms >= 0) {
-            late.push_back(double(first_command_ms));
+        scheduler.stop();
+        std::sort(late.begin(), late.end());
+        if (late.empty()) {
+            std::printf("timer: no %s event started\n", utc ? "UTC" : "local");
+            return 1;
         }
-        run_events_for(1000);
-        clock.local.setTime(QTime(e + 1, 10));
-        waited.start();
-        while (scheduler.state() != TimerScheduler::State::Waiting && waited.elapsed() < 8000) {
-            run_events_for(20);
-        }
-        run_events_for(300);
+        std::printf("timer start lateness of %s: median %.0f ms, fastest %.0f ms, slowest "
+                    "%.0f ms over %zu events (target: median under the 2200 ms watcher period)\n",
+                    utc ? "UTC events on their day" : "local everyday events",
+                    late[late.size() / 2], late.front(), late.back(), late.size());
     }
-    std::sort(late.begin(), late.end());
-    if (late.empty()) {
-        std::printf("timer: no event started\n");
-        return 1;
-    }
-    std::printf("timer start lateness: median %.0f ms, fastest %.0f ms, slowest %.0f ms over %zu "
-                "events (target: median under the 2200 ms watcher period)\n",
-                late[late.size() / 2], late.front(), late.back(), late.size());
+    scheduler.run();
 
     clock.local.setTime(QTime(0, 30));
     run_events_for(1000);
