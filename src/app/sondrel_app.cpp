@@ -61,8 +61,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
-SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent)
-    : QObject(parent), folder_(folder), settings_(folder.file(QStringLiteral("sondrel.ini"))) {
+SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clock, QObject* parent)
+    : QObject(parent), folder_(folder), clock_(clock ? *clock : system_clock_),
+      settings_(folder.file(QStringLiteral("sondrel.ini"))) {
     if (auto* widgets = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         complete_accessible_names_of_windows(*widgets);
     }

@@ -56,7 +56,9 @@ class Receiver;
 class SondrelApp : public QObject {
     Q_OBJECT
 public:
-    SondrelApp(const ProgramFolder& folder, bool debug, QObject* parent = nullptr);
+    // clock: the time the program goes by (the system's when none is given).
+    SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clock = nullptr,
+               QObject* parent = nullptr);
     ~SondrelApp() override;
 
     // Shows the main window; once it has drawn itself, opens the databases
@@ -114,7 +116,8 @@ private:
     bool opening_ = false;
     bool terminating_ = false;
     ProgramFolder folder_;
-    SystemClock clock_;
+    SystemClock system_clock_;
+    const Clock& clock_;
     SettingsStore settings_;
     ReceiverStateStore state_;
     ReceiverOptions options_;

@@ -36,7 +36,7 @@ struct Bench {
         return l ? l->text() : QStringLiteral("<missing %1>").arg(name);
     }
     void start(bool debug) {
-        app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug);
+        app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug, clock);
         app->start();
         EXPECT_TRUE(wait_until([this] { return app->started(); }));
     }
@@ -82,5 +82,6 @@ struct Bench {
     PtyHost host{sim};
     QStringList received;
     qsizetype taken = 0;
+    const Clock* clock = nullptr; // the system's when none is set
     std::unique_ptr<SondrelApp> app;
 };
