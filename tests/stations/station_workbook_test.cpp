@@ -22,7 +22,7 @@ QStringList rows_of(ListModel& m) {
 
 TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrder) {
     StationFixture f;
-    f.add({9955, "WRMI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:30"});
+    f.add({9955, "WRMI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:30", "Mo-Fr"});
     f.add({7205.5, "Rádio Clube do Pará", "E-USB", "EXT", "FAST", "ON", "RCP", "22:00", "02:00"});
     f.add({153.25, "LW"});
     f.reopen();
@@ -46,6 +46,7 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     EXPECT_EQ(rows_of(m), (QStringList{"1|153.250|LW|00:00|23:59|AM",
                                        "2|7205.500|Rádio Clube do Pará|22:00|02:00|E-USB",
                                        "3|9955.000|WRMI|06:00|07:30|AM"}));
+    EXPECT_EQ(m.text(2, "Days"), "Mo-Fr") << "the schedule's days come back";
 
     // Merging the same workbook twice triples every station.
     QList<int> seen;
@@ -92,6 +93,29 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
                       "RHC");
         }
     }
+}
+
+// A workbook made before the Days column: its 13 columns are read as they
+// were, and the stations have no days.
+TEST(StationWorkbook, AnOlderWorkbookWithoutDays) {
+    StationFixture f;
+    QStringList header = station_sheet::header();
+    header.removeLast();
+    const TextSheet old{"Stations",
+                        {header,
+                         {"6000", "Radio Habana Cuba", "-", "BROADCAST", "Cuba", "S", "23:00",
+                          "01:00", "", "AM", "WIDE", "OFF", "SLOW"}}};
+    const QString path = f.dir.filePath("old.xls");
+    QString error;
+    ASSERT_TRUE(write_xls(path, {old}, &error)) << error.toStdString();
+    StationExchange exchange(f.lists, f.prompt);
+    ASSERT_EQ(exchange.import_from(path, true, &error), StationExchange::Outcome::Done)
+        << error.toStdString();
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.text(0, "Stazione"), "Radio Habana Cuba");
+    EXPECT_EQ(m.text(0, "AGC"), "SLOW");
+    EXPECT_EQ(m.text(0, "Days"), "");
 }
 
 TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {
