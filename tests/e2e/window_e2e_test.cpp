@@ -18,7 +18,9 @@
 #include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
 #include "sim_process.h"
+#include "stations/list_model.h"
 #include "stations/station_database.h"
+#include "stations/station_list.h"
 #include "stations/station_lists.h"
 #include "support/accessibility_walk.h"
 #include "support/fake_node.h"
@@ -883,6 +885,59 @@ TEST(AudioPage, MuteSetupAndNames) {
 } // namespace
 
 namespace {
+
+// "Record this broadcast" in two keys from a selected station: the button,
+// then Enter in the editor it opens filled in. The event is in UTC on the
+// schedule's days, with the recorder; the relay and power are remembered.
+TEST(TimerPage, RecordThisBroadcastInTwoKeys) {
+    Bench b(SimulatedReceiver::Model::Nrd535, "model=535");
+    {
+        const QString connection = QStringLiteral("e2e-broadcast");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(b.dir.filePath("sondrel.db"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("INSERT INTO tbl_frequency (Frequenza, Stazione, Modo, BWidth, AGC, "
+                               "Atten, B_time, E_time, Days) VALUES (6000, 'Radio Habana Cuba', "
+                               "'AM', 'WIDE', 'SLOW', 'OFF', '03:00', '04:00', 'Sa')"));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QTableView* stations = b.start_on_the_station_list();
+    ASSERT_NE(stations, nullptr);
+    MainWindow& w = b.app->window();
+    stations->selectRow(0);
+    auto* record = w.findChild<QPushButton*>("btn_record_broadcast");
+    ASSERT_NE(record, nullptr);
+    QString title;
+    QTimer::singleShot(300, [&title] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>("cb_utc")->isChecked());
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>("cb_day6")->isChecked());
+        EXPECT_FALSE(dialog->findChild<QCheckBox*>("cb_day7")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // key 2
+    });
+    record->setFocus();
+    QTest::keyClick(record, Qt::Key_Space); // key 1
+    EXPECT_EQ(title, "Record this broadcast  > Radio Habana Cuba  6000.000 kHz");
+
+    w.show_page(Page::Timer);
+    auto* grid = w.findChild<QTableView*>("DBGrid3");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(wait_until([&] { return grid->model()->rowCount() == 1; }, 3000));
+    const ListModel& timers = b.app->lists().list(ListLayout::Id::Timer);
+    EXPECT_EQ(timers.text(0, "start"), "03:00");
+    EXPECT_EQ(timers.text(0, "stop"), "04:00");
+    EXPECT_EQ(timers.text(0, "decoder"), "Audio-Recorder");
+    EXPECT_EQ(timers.value(0, "utc").toInt(), 1);
+    EXPECT_EQ(timers.text(0, "days"), "6");
+    EXPECT_EQ(b.app->settings().text("recording", "relais"), "OFF");
+    EXPECT_EQ(b.app->settings().text("recording", "radio"), "ON");
+    b.close_and_wait();
+}
 
 // "To Timer" on a station, the event edited on the Timer page, Run and Stop
 // with the panel's timer line.

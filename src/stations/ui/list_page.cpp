@@ -55,10 +55,9 @@ void ListPage::add_channel_items() {
         ->setObjectName(QStringLiteral("pop_menu2"));
 }
 
-void ListPage::add_record_items() {
+void ListPage::add_record_items(const char* button_name) {
     const QString caption = QStringLiteral("Record this broadcast");
-    connect(tool("btn_record_broadcast", caption), &QPushButton::clicked, this,
-            &ListPage::record_requested);
+    connect(tool(button_name, caption), &QPushButton::clicked, this, &ListPage::record_requested);
     popup()
         ->addAction(caption, this, &ListPage::record_requested)
         ->setObjectName(QStringLiteral("pop_record"));

@@ -37,8 +37,9 @@ protected:
     // the two items that store into a memory channel.
     QMenu* popup();
     void add_channel_items();
-    // "Record this broadcast": a toolbar button and an item of the pop-up menu.
-    void add_record_items();
+    // "Record this broadcast": a toolbar button of that name and an item of
+    // the pop-up menu.
+    void add_record_items(const char* button_name);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The main window shows translucent while one of its dialogs is open.

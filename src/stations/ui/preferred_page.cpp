@@ -15,7 +15,7 @@ PreferredPage::PreferredPage(PreferredList& logic, StationsPage::EditorFactory m
             &PreferredList::delete_selected);
     connect(tool("btn_edit_pref", QStringLiteral("Edit")), &QPushButton::clicked, this,
             &PreferredPage::edit_station);
-    add_record_items();
+    add_record_items("btn_record_pref");
     ListGrid* g = grid();
     connect(g, &ListGrid::current_row_changed, &logic_, &PreferredList::set_current_row);
     connect(g, &ListGrid::activated_row, this, [this](int row) {

@@ -33,7 +33,7 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
             &StationsPage::to_log_requested);
     connect(tool("btn_2_timer", QStringLiteral("To Timer")), &QPushButton::clicked, this,
             &StationsPage::to_timer_requested);
-    add_record_items();
+    add_record_items("btn_record_broadcast");
     connect(tool("btn_to_pref", QStringLiteral("To Pref")), &QPushButton::clicked, this,
             [this] { preferred_.copy_from_stations(logic_.current_row()); });
     connect(tool("btn_database", QStringLiteral("Database")), &QPushButton::clicked, this, [this] {

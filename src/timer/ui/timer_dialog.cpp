@@ -66,8 +66,12 @@ TimerDialog::TimerDialog(TimerEditor& editor, DecoderStart test, std::function<v
     days_note_->setWordWrap(true);
     days_note_->setVisible(!days_note_->text().isEmpty());
     times_form->addRow(QString(), days_note_);
-    // A new start moves the stop one minute after it.
+    // A new start moves the stop one minute after it (Enter in the field
+    // tells the same time again: that is no new start).
     connect(start_, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+        if (t == editor_.start) {
+            return;
+        }
         editor_.set_start(t);
         stop_->setTime(editor_.stop);
     });
