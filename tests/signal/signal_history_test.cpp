@@ -478,6 +478,16 @@ TEST(RecordingLog, NotesWhatWasHeard) {
     EXPECT_EQ(n.smeter_median, 100);
     EXPECT_EQ(n.smeter_lowest, 90);
     EXPECT_EQ(n.smeter_highest, 150);
+
+    // Without a signal history (signal.db not kept) the note has the rest.
+    SignalHistory none(dir.filePath("no/such/folder/signal.db"), rig.clock, 90);
+    RecordingLog unkept(rig.receiver, none, rig.clock);
+    unkept.started(path);
+    rig.clock.local = rig.clock.local.addSecs(2);
+    unkept.ended(path);
+    const RecordingNote bare = recording_notes::read(path);
+    EXPECT_EQ(bare.station, "Radio Habana Cuba");
+    EXPECT_FALSE(bare.smeter_median.has_value());
 }
 
 } // namespace

@@ -152,6 +152,34 @@ TEST(SignalPage, TheLiveStripAndItsExports) {
     EXPECT_EQ(rig.prompt.dialogs[0].icon, PromptIcon::Error);
 }
 
+// A recording's S-meter, longer than the live strip's ten minutes, saved
+// whole as CSV and drawn as PNG; none said.
+TEST(SignalPage, ARecordingsReadingsSaved) {
+    PageRig rig;
+    QVector<SignalHistory::Reading> readings;
+    for (int m = 0; m < 30; ++m) {
+        readings.append({QStringLiteral("2026-12-13 21:%1:00").arg(m, 2, 10, QLatin1Char('0')),
+                         6000.0, "AM", "RHC", 100 + m});
+    }
+    const QString csv = rig.dir.filePath("rec.csv");
+    const QString png = rig.dir.filePath("rec.png");
+    rig.prompt.files << csv << png;
+    rig.page->save_readings(readings, false, "Rec_2026-12-13_2100");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 31) << "all thirty minutes";
+    EXPECT_TRUE(lines[1].startsWith("2026-12-13 21:00:00.000,6000.000,AM,RHC,100,"))
+        << lines[1].toStdString();
+    rig.page->save_readings(readings, true, "Rec_2026-12-13_2100");
+    EXPECT_FALSE(QImage(png).isNull());
+    EXPECT_TRUE(rig.prompt.dialogs.isEmpty());
+    rig.page->save_readings({}, false, "none");
+    ASSERT_EQ(rig.prompt.dialogs.size(), 1);
+    EXPECT_EQ(rig.prompt.dialogs[0].instruction,
+              "The signal history holds no S-meter reading of it");
+}
+
 // By hour of day shows the selected row's station on its frequency, not
 // every frequency of the same name (one broadcaster, three transmissions),
 // and says so; "All frequencies of this station" shows them together.
