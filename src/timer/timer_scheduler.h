@@ -11,8 +11,9 @@ class Receiver;
 class TrafficLog;
 class StationLists;
 
-// Carries out the timer table's events every day once Run is pressed: waits
-// for the next start minute, switches the receiver's power and the relay as
+// Carries out the timer table's events once Run is pressed, each on its days
+// (every day where it names none) in local time or in UTC: waits for the
+// next start minute, switches the receiver's power and the relay as
 // the event says, tunes the receiver, starts the recorder or the decoder,
 // and at the stop minute stops them, switches the relay off and waits for
 // the following event. Two watchers look at the clock: the start watcher
