@@ -18,6 +18,7 @@ CREATE TABLE tbl_frequency (
     Atten     VARCHAR(255),
     AGC       VARCHAR(255),
     Days      VARCHAR(20),
+    source    VARCHAR(20) NOT NULL DEFAULT '',
     ID        INTEGER CONSTRAINT ID PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX tbl_frequency_frequenza ON tbl_frequency (Frequenza);

@@ -13,6 +13,7 @@ const QString kBands = QStringLiteral("bands");
 const QString kTracking = QStringLiteral("tracking");
 const QString kRigctld = QStringLiteral("rigctld");
 const QString kSignal = QStringLiteral("signal");
+const QString kSchedules = QStringLiteral("schedules");
 
 bool is_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -71,6 +72,16 @@ Settings read_settings(const IniFile& ini) {
     s.rigctld_enabled = ini.read_integer(kRigctld, QStringLiteral("enabled"), s.rigctld_enabled);
     s.rigctld_port = ini.read_string(kRigctld, QStringLiteral("port"), s.rigctld_port);
     s.signal_keep_days = ini.read_integer(kSignal, QStringLiteral("keep_days"), s.signal_keep_days);
+    s.schedules_eibi_url =
+        ini.read_string(kSchedules, QStringLiteral("eibi"), s.schedules_eibi_url);
+    s.schedules_hfcc_url =
+        ini.read_string(kSchedules, QStringLiteral("hfcc"), s.schedules_hfcc_url);
+    s.schedules_use_eibi =
+        ini.read_integer(kSchedules, QStringLiteral("use_eibi"), s.schedules_use_eibi);
+    s.schedules_use_hfcc =
+        ini.read_integer(kSchedules, QStringLiteral("use_hfcc"), s.schedules_use_hfcc);
+    s.schedules_check_days =
+        ini.read_integer(kSchedules, QStringLiteral("check_days"), s.schedules_check_days);
     s.signal_settle_ms = ini.read_integer(kSignal, QStringLiteral("settle_ms"), s.signal_settle_ms);
     s.signal_dwell_ms = ini.read_integer(kSignal, QStringLiteral("dwell_ms"), s.signal_dwell_ms);
     return s;

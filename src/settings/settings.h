@@ -60,6 +60,15 @@ struct Settings {
     int signal_keep_days = 90;
     int signal_settle_ms = 600;
     int signal_dwell_ms = 2000;
+    // [schedules] where the season's schedules are fetched from, which of
+    // them, and how many days an update lasts before the start checks again
+    // (the last update of each, with its ETag and Last-Modified, is written
+    // there too, by the update itself)
+    QString schedules_eibi_url = QStringLiteral("http://www.eibispace.de/dx/");
+    QString schedules_hfcc_url = QStringLiteral("https://www.hfcc.org/data/");
+    int schedules_use_eibi = 1;
+    int schedules_use_hfcc = 1;
+    int schedules_check_days = 7;
     // [rigctld] the hamlib-compatible server for other radio programs
     int rigctld_enabled = 0;
     QString rigctld_port = QStringLiteral("4532");

@@ -86,12 +86,15 @@ bool is_not_a_database(const QSqlError& e) {
 } // namespace
 
 const QVector<AddedColumn>& added_columns(DatabaseKind kind) {
-    // The timer's UTC events and days, and the schedules' days of a station.
+    // The timer's UTC events and days, the schedules' days of a station and
+    // the schedule it came from.
     static const QVector<AddedColumn> station{
         {"tbl_timer", "utc", "INTEGER NOT NULL DEFAULT 0"},
         {"tbl_timer", "days", "VARCHAR(7) NOT NULL DEFAULT ''"},
         {"tbl_frequency", "Days", "VARCHAR(20)"},
         {"TBL_PREF1", "Days", "VARCHAR(20)"},
+        // The schedule a station came from ("EiBi A26"); empty: the user's own.
+        {"tbl_frequency", "source", "VARCHAR(20) NOT NULL DEFAULT ''"},
     };
     static const QVector<AddedColumn> none;
     return kind == DatabaseKind::Station ? station : none;

@@ -33,6 +33,14 @@ TEST(Settings, OnlyTheModelGivesA535WithEveryOtherDefault) {
     EXPECT_EQ(s.vdim, 667);
     EXPECT_EQ(s.ip_addr, "127.0.0.1");
     EXPECT_EQ(s.decoder_port(), 1234);
+    EXPECT_EQ(s.schedules_eibi_url, "http://www.eibispace.de/dx/");
+    EXPECT_EQ(s.schedules_use_hfcc, 1);
+    EXPECT_EQ(s.schedules_check_days, 7);
+    const Settings own =
+        from("[Schedules]\nEiBi=http://127.0.0.1:8000/\nuse_hfcc=0\ncheck_days=1\n");
+    EXPECT_EQ(own.schedules_eibi_url, "http://127.0.0.1:8000/");
+    EXPECT_EQ(own.schedules_use_hfcc, 0);
+    EXPECT_EQ(own.schedules_check_days, 1);
 }
 
 TEST(Settings, DerivedValues) {

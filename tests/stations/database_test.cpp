@@ -191,6 +191,7 @@ TEST(StationDatabase, AnEarlierLayoutGetsTheNewColumns) {
     run_on(files.station,
            {"ALTER TABLE tbl_timer DROP COLUMN utc", "ALTER TABLE tbl_timer DROP COLUMN days",
             "ALTER TABLE tbl_frequency DROP COLUMN Days", "ALTER TABLE TBL_PREF1 DROP COLUMN Days",
+            "ALTER TABLE tbl_frequency DROP COLUMN source",
             "INSERT INTO tbl_timer (start, stop, stazione) VALUES ('06:00', '06:30', 'Kept')",
             "INSERT INTO tbl_frequency (Frequenza, Stazione) VALUES (9420, 'Kept too')"});
     EXPECT_TRUE(check_database_file(files.station, DatabaseKind::Station, true).ok());
@@ -204,9 +205,10 @@ TEST(StationDatabase, AnEarlierLayoutGetsTheNewColumns) {
                   "06:0006:30Kept");
         EXPECT_EQ(q.value(3).toInt(), 0);
         EXPECT_EQ(q.value(4).toString(), "");
-        ASSERT_TRUE(q.exec("SELECT Stazione, Days FROM tbl_frequency") && q.next());
+        ASSERT_TRUE(q.exec("SELECT Stazione, Days, source FROM tbl_frequency") && q.next());
         EXPECT_EQ(q.value(0).toString(), "Kept too");
         EXPECT_TRUE(q.value(1).isNull());
+        EXPECT_EQ(q.value(2).toString(), "") << "a station of an older file is the user's own";
         EXPECT_TRUE(q.exec("SELECT Days FROM TBL_PREF1"));
         db.close();
     }
