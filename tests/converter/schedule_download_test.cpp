@@ -1,0 +1,164 @@
+#include "converter/schedule_download.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A web server on loopback that answers each request with what the test
+// gives it for the request's head.
+struct WebServer {
+    using Answer = std::function<void(const QByteArray& head, QTcpSocket& socket)>;
+    explicit WebServer(Answer a) : answer(std::move(a)) {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    head += s->readAll();
+                    if (head.contains("\r\n\r\n")) {
+                        heads.append(head);
+                        answer(head, *s);
+                        head.clear();
+                    }
+                });
+            }
+        });
+    }
+    QUrl url(const char* path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
+    }
+    QTcpServer server;
+    Answer answer;
+    QByteArray head;
+    QList<QByteArray> heads;
+};
+
+QByteArray response(const char* status, const QByteArray& body, const QByteArray& extra = {}) {
+    return "HTTP/1.1 " + QByteArray(status) +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra +
+           "Connection: close\r\n\r\n" + body;
+}
+
+struct Fetch {
+    ScheduleDownload::Result run(const ScheduleDownload::Request& request) {
+        ScheduleDownload d(network);
+        std::optional<ScheduleDownload::Result> result;
+        QObject::connect(&d, &ScheduleDownload::finished,
+                         [&](const ScheduleDownload::Result& r) { result = r; });
+        d.start(request);
+        EXPECT_TRUE(wait_until([&] { return result.has_value(); }, 10000));
+        return result.value_or(ScheduleDownload::Result{});
+    }
+    QNetworkAccessManager network;
+};
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+using Outcome = ScheduleDownload::Outcome;
+
+ScheduleDownload::Request to_cache(const QUrl& url, const QString& cache) {
+    ScheduleDownload::Request r;
+    r.url = url;
+    r.cache_path = cache;
+    return r;
+}
+
+// Fetched with its ETag; asked again with it, 304 fetches nothing and the
+// cache stays; 404 is said as such.
+TEST(ScheduleDownload, ConditionalRequestsAndTheCache) {
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("Schedules/sked-a26.csv");
+    WebServer web([](const QByteArray& head, QTcpSocket& s) {
+        if (head.startsWith("GET /missing")) {
+            s.write(response("404 Not Found", "no"));
+        } else if (head.contains("If-None-Match: \"v1\"")) {
+            s.write(response("304 Not Modified", {}));
+        } else {
+            s.write(response("200 OK", "kHz;Time;Days\n6000;0000-0100;;CUB;RHC\n",
+                             "ETag: \"v1\"\r\nLast-Modified: Sun, 29 Mar 2026 00:00:00 GMT\r\n"));
+        }
+        s.disconnectFromHost();
+    });
+    Fetch f;
+    ScheduleDownload::Request request = to_cache(web.url("/sked-a26.csv"), cache);
+    const auto first = f.run(request);
+    ASSERT_EQ(first.outcome, Outcome::Fetched) << first.why.toStdString();
+    EXPECT_EQ(first.etag, "\"v1\"");
+    EXPECT_EQ(first.last_modified, "Sun, 29 Mar 2026 00:00:00 GMT");
+    EXPECT_EQ(read(cache), "kHz;Time;Days\n6000;0000-0100;;CUB;RHC\n");
+
+    request.etag = first.etag;
+    request.last_modified = first.last_modified;
+    EXPECT_EQ(f.run(request).outcome, Outcome::NotModified);
+    EXPECT_TRUE(web.heads.last().contains("If-Modified-Since: Sun, 29 Mar 2026"));
+    EXPECT_EQ(read(cache), "kHz;Time;Days\n6000;0000-0100;;CUB;RHC\n");
+
+    const auto missing =
+        f.run(to_cache(web.url("/missing.csv"), dir.filePath("Schedules/missing.csv")));
+    EXPECT_EQ(missing.outcome, Outcome::NotFound);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Schedules/missing.csv")));
+}
+
+// What must never replace the cache: a body cut off, a server that stalls,
+// one that offers or sends more than the cap, an error page.
+TEST(ScheduleDownload, TheCacheStaysWhenAFetchFails) {
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("Schedules/a26allx2.zip");
+    QDir().mkpath(dir.filePath("Schedules"));
+    QFile old(cache);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old cache");
+    old.close();
+    WebServer web([](const QByteArray& head, QTcpSocket& s) {
+        if (head.startsWith("GET /cut")) {
+            s.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a part");
+            s.disconnectFromHost();
+        } else if (head.startsWith("GET /stall")) {
+            s.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nand then");
+        } else if (head.startsWith("GET /huge")) {
+            s.write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n");
+            s.write(QByteArray(64 * 1024, 'x'));
+        } else if (head.startsWith("GET /endless")) {
+            s.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            for (int i = 0; i < 40; ++i) {
+                s.write(QByteArray(64 * 1024, 'x'));
+            }
+        } else {
+            s.write(response("500 Internal Server Error", "<html>oops</html>"));
+            s.disconnectFromHost();
+        }
+    });
+    Fetch f;
+    const struct {
+        const char* path;
+        const char* why; // a part of what is said
+    } cases[] = {
+        {"/cut", "127.0.0.1"},
+        {"/stall", "sent nothing for 1 s"},
+        {"/huge", "offers 1073741824 bytes"},
+        {"/endless", "sent more than the 1048576 bytes"},
+        {"/error", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        ScheduleDownload::Request request = to_cache(web.url(c.path), cache);
+        request.max_bytes = 1024 * 1024;
+        request.stall_ms = 1000;
+        const auto r = f.run(request);
+        EXPECT_EQ(r.outcome, Outcome::Failed) << c.path;
+        EXPECT_TRUE(r.why.contains(QLatin1String(c.why))) << c.path << ": " << r.why.toStdString();
+        EXPECT_EQ(read(cache), "the old cache") << c.path;
+    }
+    EXPECT_EQ(QDir(dir.filePath("Schedules")).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no part left behind";
+}
+
+} // namespace
