@@ -88,7 +88,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
-    QByteArray texts_[kColumnCount];
+    QByteArray texts_[kColumnCount + 1]; // and the source
 };
 } // namespace
 
@@ -122,23 +122,17 @@ bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error
     return store(db, QVector<TextSheet>{sheet}, replace, error, progress, max_khz);
 }
 
-bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
-           const std::function<void(int, int)>& progress, double max_khz) {
+namespace {
+
+// The sheets' data rows inserted into tbl_frequency, each checked; source:
+// the schedule they come from ("" for none). false with *error at the first
+// row that cannot be converted (the caller rolls back).
+bool insert_rows(QSqlDatabase db, const QVector<TextSheet>& sheets, const QString& source,
+                 QString* error, const std::function<void(int, int)>& progress, double max_khz) {
     const auto fail = [&](const QString& why) {
-        db.rollback();
         *error = why;
         return false;
     };
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
-    QSqlQuery q(db);
-    if (replace &&
-        (!q.exec(QStringLiteral("DELETE FROM tbl_frequency")) ||
-         !q.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'tbl_frequency'")))) {
-        return fail(q.lastError().text());
-    }
     sqlite3* handle = native_handle(db);
     if (!handle) {
         return fail(QStringLiteral("the station database is not an SQLite database"));
@@ -148,6 +142,10 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
     for (const char* c : kColumns) {
         columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    if (!source.isEmpty()) {
+        columns += QStringLiteral(", source");
+        marks += QStringLiteral(", ?");
     }
     Insert insert(
         handle,
@@ -216,15 +214,117 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
                 }
                 insert.bind(c, *time);
             }
+            if (!source.isEmpty()) {
+                insert.bind(kColumnCount, source);
+            }
             if (!insert.run()) {
                 return fail(sheet_row() + QStringLiteral(": ") + insert.error());
             }
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
+           const std::function<void(int, int)>& progress, double max_khz) {
+    const auto fail = [&](const QString& why) {
+        db.rollback();
+        *error = why;
+        return false;
+    };
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (replace &&
+        (!q.exec(QStringLiteral("DELETE FROM tbl_frequency")) ||
+         !q.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'tbl_frequency'")))) {
+        return fail(q.lastError().text());
+    }
+    QString why;
+    if (!insert_rows(db, sheets, {}, &why, progress, max_khz)) {
+        return fail(why);
+    }
     if (!db.commit()) {
         return fail(db.lastError().text());
     }
     return true;
+}
+
+std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextSheet>& sheets,
+                                            const QString& source, bool apply, QString* error,
+                                            const std::function<void(int, int)>& progress,
+                                            double max_khz) {
+    const auto fail = [&](const QString& why) -> std::optional<SourceSummary> {
+        db.rollback();
+        *error = why;
+        return std::nullopt;
+    };
+    if (source.isEmpty()) {
+        *error = QStringLiteral("a schedule's stations need the schedule's name");
+        return std::nullopt;
+    }
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return std::nullopt;
+    }
+    // A station as a text of all its columns, NULLs told apart: two rows are
+    // the same station when every column is the same.
+    QString key;
+    for (const char* c : kColumns) {
+        key += (key.isEmpty() ? QString() : QStringLiteral(" || '|' || ")) +
+               QStringLiteral("quote(%1)").arg(QLatin1String(c));
+    }
+    QSqlQuery q(db);
+    // Each ? is the source.
+    const auto run = [&](const QString& sql) {
+        q.prepare(sql);
+        for (qsizetype i = sql.count(u'?'); i > 0; --i) {
+            q.addBindValue(source);
+        }
+        return q.exec();
+    };
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.before_update")) ||
+        !run(QStringLiteral("CREATE TEMP TABLE before_update AS SELECT %1 AS k FROM "
+                            "tbl_frequency WHERE source = ?")
+                 .arg(key)) ||
+        !run(QStringLiteral("DELETE FROM tbl_frequency WHERE source = ?"))) {
+        return fail(q.lastError().text());
+    }
+    QString why;
+    if (!insert_rows(db, sheets, source, &why, progress, max_khz)) {
+        return fail(why);
+    }
+    // The stations that stayed: as many of each as both sides hold.
+    if (!run(
+            QStringLiteral(
+                "SELECT (SELECT count(*) FROM temp.before_update), "
+                "(SELECT count(*) FROM tbl_frequency WHERE source = ?), "
+                "(SELECT coalesce(sum(min(a.n, b.n)), 0) FROM "
+                "(SELECT k, count(*) AS n FROM temp.before_update GROUP BY k) a JOIN "
+                "(SELECT %1 AS k, count(*) AS n FROM tbl_frequency WHERE source = ? GROUP BY k) b "
+                "USING (k))")
+                .arg(key)) ||
+        !q.next()) {
+        return fail(q.lastError().text());
+    }
+    SourceSummary summary;
+    summary.unchanged = q.value(2).toInt();
+    summary.removed = q.value(0).toInt() - summary.unchanged;
+    summary.added = q.value(1).toInt() - summary.unchanged;
+    q.finish();
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.before_update"));
+    if (!apply) {
+        db.rollback();
+        return summary;
+    }
+    if (!db.commit()) {
+        return fail(db.lastError().text());
+    }
+    return summary;
 }
 
 } // namespace station_workbook

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <functional>
+#include <optional>
 
 class ListModel;
 
@@ -36,5 +37,22 @@ bool store(QSqlDatabase db, const TextSheet& sheet, bool replace, QString* error
 // ...), in order, each with its header row; a row is named with its sheet.
 bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QString* error,
            const std::function<void(int, int)>& progress = {}, double max_khz = kMaxKhz);
+
+// The stations of one schedule ("EiBi A26": tbl_frequency.source) replaced
+// by the sheets' rows, with the same checks, in one transaction; every other
+// station stays as it is. What it does to that schedule's stations, counted
+// station by station: added, removed, unchanged. Without apply the table is
+// left as it was (the summary for the user to confirm). Nothing, with
+// *error, when a row cannot be converted.
+struct SourceSummary {
+    int added = 0;
+    int removed = 0;
+    int unchanged = 0;
+    bool operator==(const SourceSummary&) const = default;
+};
+std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextSheet>& sheets,
+                                            const QString& source, bool apply, QString* error,
+                                            const std::function<void(int, int)>& progress = {},
+                                            double max_khz = kMaxKhz);
 
 } // namespace station_workbook

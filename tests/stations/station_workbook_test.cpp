@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace sheet = station_sheet;
 
 QStringList rows_of(ListModel& m) {
     QStringList out;
@@ -116,6 +117,63 @@ TEST(StationWorkbook, AnOlderWorkbookWithoutDays) {
     EXPECT_EQ(m.text(0, "Stazione"), "Radio Habana Cuba");
     EXPECT_EQ(m.text(0, "AGC"), "SLOW");
     EXPECT_EQ(m.text(0, "Days"), "");
+}
+
+// A schedule's update replaces its own stations only, counted for the user
+// first; without apply, or with a row that cannot be converted, the list
+// stays as it was.
+TEST(StationWorkbook, AScheduleReplacesOnlyItsOwnStations) {
+    StationFixture f;
+    f.add({7205, "My own find"});
+    const auto sheet = [](QVector<QStringList> rows) {
+        rows.prepend(station_sheet::header());
+        return QVector<TextSheet>{{"Stations", rows}};
+    };
+    const QStringList rhc{"6000",  "Radio Habana Cuba",
+                          "-",     "BROADCAST",
+                          "Cuba",  "Spanish",
+                          "00:00", "01:00",
+                          "",      "AM",
+                          "WIDE",  "OFF",
+                          "SLOW",  ""};
+    const QStringList bbc{"9410",  "BBC", "-",  "BROADCAST", "UK",  "English", "05:00",
+                          "06:00", "",    "AM", "WIDE",      "OFF", "SLOW",    "Mo-Fr"};
+    QStringList rhc_later = rhc;
+    rhc_later[sheet::kStartTime] = "02:00";
+    QStringList vog = rhc;
+    vog[sheet::kStation] = "Voice of Greece";
+    QString error;
+    const auto first = station_workbook::replace_source(
+        f.database.station(), sheet({rhc, bbc, rhc}), "EiBi A26", true, &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    EXPECT_EQ(*first, (station_workbook::SourceSummary{3, 0, 0}));
+
+    const auto next = sheet({rhc, bbc, rhc_later, vog});
+    const auto asked =
+        station_workbook::replace_source(f.database.station(), next, "EiBi A26", false, &error);
+    ASSERT_TRUE(asked) << error.toStdString();
+    EXPECT_EQ(*asked, (station_workbook::SourceSummary{2, 1, 2})) << "added, removed, unchanged";
+    const auto count = [&](const char* where) {
+        QSqlQuery q(f.database.station());
+        q.exec(QStringLiteral("SELECT count(*) FROM tbl_frequency WHERE %1").arg(where));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(count("source = 'EiBi A26'"), 3) << "Cancel: nothing changed";
+    EXPECT_EQ(count("Stazione = 'Voice of Greece'"), 0);
+
+    ASSERT_TRUE(
+        station_workbook::replace_source(f.database.station(), next, "EiBi A26", true, &error));
+    EXPECT_EQ(count("source = 'EiBi A26'"), 4);
+    EXPECT_EQ(count("source = '' AND Stazione = 'My own find'"), 1) << "the user's own kept";
+    EXPECT_EQ(count("Stazione = 'BBC' AND Days = 'Mo-Fr'"), 1);
+
+    QStringList broken = rhc;
+    broken[sheet::kStartTime] = "25:99";
+    EXPECT_FALSE(station_workbook::replace_source(f.database.station(), sheet({rhc, broken}),
+                                                  "EiBi A26", true, &error));
+    EXPECT_EQ(error, "row 3 of the sheet: the time \"25:99\" is not a time HH:mm");
+    EXPECT_EQ(count("source = 'EiBi A26'"), 4);
+    EXPECT_EQ(count("1"), 5);
 }
 
 TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {
