@@ -323,6 +323,10 @@ void AudioControl::rename() {
         if (!moved) {
             prompt_.task(::message(PromptIcon::Error,
                                    QStringLiteral("Unable to create new audio file."), to));
+        } else if (QFile::exists(recording_notes::note_path(from))) {
+            // The recording's note goes with it (one the new name had is replaced).
+            std::rename(QFile::encodeName(recording_notes::note_path(from)).constData(),
+                        QFile::encodeName(recording_notes::note_path(to)).constData());
         }
     }
     refresh_files();

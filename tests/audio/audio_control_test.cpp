@@ -201,7 +201,8 @@ TEST(AudioControl, TheRefreshShowsLevelsSizesAndProgress) {
 
 TEST(AudioControl, DeleteAndRenameAskFirst) {
     Rig rig;
-    for (const char* name : {"one.wav", "two.wav", "three.wav"}) {
+    // Recordings and the notes of two of them.
+    for (const char* name : {"one.wav", "two.wav", "three.wav", "two.json", "three.json"}) {
         rig.touch(name);
     }
     rig.control.refresh_files();
@@ -216,10 +217,13 @@ TEST(AudioControl, DeleteAndRenameAskFirst) {
     rig.control.remove();
     EXPECT_EQ(rig.control.files(), (QStringList{"one.wav", "three.wav"}));
     EXPECT_EQ(rig.control.selected(), "three.wav");
+    EXPECT_FALSE(QFile::exists(QDir(rig.folder).filePath("two.json"))) << "its note went too";
 
     rig.prompt.files.enqueue(QDir(rig.folder).filePath("renamed")); // no extension typed
     rig.control.rename();
     EXPECT_EQ(rig.control.files(), (QStringList{"one.wav", "renamed.wav"}));
+    EXPECT_TRUE(QFile::exists(QDir(rig.folder).filePath("renamed.json"))) << "and its note";
+    EXPECT_FALSE(QFile::exists(QDir(rig.folder).filePath("three.json")));
     rig.control.rename(); // nothing selected now
     EXPECT_EQ(rig.prompt.beeps, 1);
 

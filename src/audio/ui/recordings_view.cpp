@@ -75,7 +75,7 @@ RecordingsView::RecordingsView(AudioControl& control, std::function<QString(int)
     layout->addLayout(buttons);
     connect(&control_, &AudioControl::changed, this, [this] {
         // A recording made, deleted or renamed changes the folder.
-        if (control_.files().size() != notes_.size()) {
+        if (control_.files() != files_) {
             refresh();
         }
     });
@@ -83,6 +83,7 @@ RecordingsView::RecordingsView(AudioControl& control, std::function<QString(int)
 }
 
 void RecordingsView::refresh() {
+    files_ = control_.files();
     notes_ = recording_notes::list(control_.folder());
     table_->setRowCount(int(notes_.size()));
     for (int r = 0; r < notes_.size(); ++r) {

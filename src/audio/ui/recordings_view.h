@@ -38,4 +38,5 @@ private:
     std::function<QString(int)> smeter_text_;
     QTableWidget* table_;
     QVector<RecordingNote> notes_;
+    QStringList files_; // the file list the table was made from
 };
