@@ -1,4 +1,5 @@
 #include "converter/schedule_download.h"
+#include "converter/schedule_fetch.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -159,6 +160,41 @@ TEST(ScheduleDownload, TheCacheStaysWhenAFetchFails) {
     }
     EXPECT_EQ(QDir(dir.filePath("Schedules")).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no part left behind";
+}
+
+// In the first days of a season its file is not there yet: the season's
+// before is fetched and that is said; the address is the base folder and
+// the season's file name.
+TEST(ScheduleFetch, TheSeasonBeforeWhenTheNewOneIsNotOut) {
+    EXPECT_EQ(
+        ScheduleFetch::url_of("http://x/dx", ScheduleFetch::Kind::EiBi, {u'A', 2026}).toString(),
+        "http://x/dx/sked-a26.csv");
+    EXPECT_EQ(ScheduleFetch::url_of("https://x/data/", ScheduleFetch::Kind::Hfcc, {u'B', 2025})
+                  .toString(),
+              "https://x/data/b25allx2.zip");
+    QTemporaryDir dir;
+    WebServer web([](const QByteArray& head, QTcpSocket& s) {
+        s.write(head.startsWith("GET /dx/sked-b25.csv") ? response("200 OK", "B25 schedule")
+                                                        : response("404 Not Found", "no"));
+        s.disconnectFromHost();
+    });
+    QNetworkAccessManager network;
+    ScheduleFetch fetch(network);
+    std::optional<ScheduleFetch::Result> result;
+    QObject::connect(&fetch, &ScheduleFetch::finished,
+                     [&](const ScheduleFetch::Result& r) { result = r; });
+    ScheduleFetch::Request request;
+    request.base_url = web.url("/dx/").toString();
+    request.cache_folder = dir.filePath("Schedules");
+    request.today_utc = QDate(2026, 4, 1);
+    fetch.start(request);
+    ASSERT_TRUE(wait_until([&] { return result.has_value(); }, 10000));
+    EXPECT_EQ(result->download.outcome, Outcome::Fetched) << result->download.why.toStdString();
+    EXPECT_EQ(result->season.name(), "B25");
+    EXPECT_EQ(result->note, "A26 is not published yet: B25 is used");
+    EXPECT_EQ(read(result->path), "B25 schedule");
+    ASSERT_EQ(web.heads.size(), 2);
+    EXPECT_TRUE(web.heads[0].startsWith("GET /dx/sked-a26.csv"));
 }
 
 } // namespace
