@@ -393,6 +393,15 @@ Conversion convert_checked(Format format, const QStringList& lines, const Defaul
     return c;
 }
 
+QString wrong_format_text(const QString& file_name, Format format,
+                          std::optional<Format> looks_like) {
+    return QStringLiteral("\"%1\" is not an %2 schedule%3.")
+        .arg(file_name, format_name(format),
+             looks_like
+                 ? QStringLiteral(": it looks like an %1 schedule").arg(format_name(*looks_like))
+                 : QString());
+}
+
 QStringList split_csv_line(const QString& line) {
     QStringList fields;
     QString current;

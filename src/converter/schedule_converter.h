@@ -82,6 +82,10 @@ int drop_unreadable_rows(Rows& rows);
 
 // "EiBi", "HFCC", "NASWA SWSkeds".
 QString format_name(Format format);
+// What is said of a file refused as not of its format: "\"x.txt\" is not an
+// HFCC schedule: it looks like an EiBi schedule."
+QString wrong_format_text(const QString& file_name, Format format,
+                          std::optional<Format> looks_like);
 
 // The fields of a comma-separated line; double quotes enclose a field that
 // holds commas, and "" inside them is one quote.

@@ -128,11 +128,7 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
             convert_checked(format, *lines, defaults_, lists_,
                             [this](int done, int total) { emit progress(done, total); });
         if (c.wrong_format) {
-            *error = QStringLiteral("\"%1\" is not an %2 schedule%3.")
-                         .arg(QFileInfo(path).fileName(), format_name(format),
-                              c.looks_like ? QStringLiteral(": it looks like an %1 schedule")
-                                                 .arg(format_name(*c.looks_like))
-                                           : QString());
+            *error = wrong_format_text(QFileInfo(path).fileName(), format, c.looks_like);
         } else {
             table_.append(c.rows);
             skipped_ = c.skipped;

@@ -1,11 +1,13 @@
 // The published schedules of the shared data folder, converted as a user
 // would convert them. Skipped where that folder is not present.
 #include "converter/schedule_converter.h"
+#include "converter/schedule_import.h"
 #include "converter/schedule_text.h"
 #include "workbook/station_sheet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,36 @@ TEST_F(RealSchedules, HfccLanguageTableWithByteOrderMarkReadsAsUtf8) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_FALSE(lines.first().startsWith(QChar(0xFEFF)));
     EXPECT_FALSE(lines.join(u'\n').contains(QChar(QChar::ReplacementCharacter)));
+}
+
+// The files as an update fetches them: EiBi's CSV with our country list, and
+// HFCC's zip unpacked beside it and converted with its own code tables; an
+// error page in place of a schedule is refused by the format check.
+TEST_F(RealSchedules, FetchedFilesBecomeStationRows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(kSchedules + "/hfcc/a26allx2.zip", dir.filePath("a26allx2.zip")));
+    ASSERT_TRUE(QFile::copy(SONDREL_SOURCE_DIR "/data/country.dat", dir.filePath("country.dat")));
+    QString error;
+    const auto hfcc = import_schedule(ScheduleFetch::Kind::Hfcc, dir.filePath("a26allx2.zip"),
+                                      dir.path(), {}, 64 * 1024 * 1024, &error);
+    ASSERT_TRUE(hfcc) << error.toStdString();
+    EXPECT_EQ(hfcc->rows.size(), 3305);
+    EXPECT_EQ(hfcc->rows.first()[sheet::kCountry], "Vanuatu") << "HFCC's own admin.txt";
+    EXPECT_TRUE(QFile::exists(dir.filePath("a26allx2/A26all00.TXT")));
+
+    const auto eibi = import_schedule(ScheduleFetch::Kind::EiBi, kSchedules + "/eibi/sked-a23.csv",
+                                      dir.path(), {}, 64 * 1024 * 1024, &error);
+    ASSERT_TRUE(eibi) << error.toStdString();
+    EXPECT_EQ(eibi->rows.size(), 11613);
+    EXPECT_EQ(eibi->rows.first()[sheet::kCountry], "Russia");
+
+    QFile page(dir.filePath("sked-a26.csv"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Schedule moved</body></html>\n<p>see the new page</p>\n");
+    page.close();
+    EXPECT_FALSE(
+        import_schedule(ScheduleFetch::Kind::EiBi, page.fileName(), dir.path(), {}, 1024, &error));
+    EXPECT_EQ(error.left(35), "\"sked-a26.csv\" is not an EiBi sched");
 }
 
 } // namespace
