@@ -49,7 +49,7 @@ int index_of(Page page) {
 } // namespace
 
 MainWindow::MainWindow(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
-               QWidget* parent)
+                       QWidget* parent)
     : QWidget(parent), log_(log), logic_(panel) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Sondrel  ( v" SONDREL_VERSION " )"));
@@ -197,8 +197,9 @@ void MainWindow::show_page(Page page) {
 
 std::optional<Page> MainWindow::page_named(const QString& caption) {
     for (const PageTab& tab : kPages) {
-        if (QString::fromLatin1(tab.caption).trimmed().compare(caption.trimmed(),
-                                                               Qt::CaseInsensitive) == 0) {
+        if (QString::fromLatin1(tab.caption)
+                .trimmed()
+                .compare(caption.trimmed(), Qt::CaseInsensitive) == 0) {
             return tab.page;
         }
     }

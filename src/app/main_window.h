@@ -29,7 +29,7 @@ public:
     static constexpr int debug_width = 1090;
 
     MainWindow(ReceiverDisplay& display, PanelLogic& panel, TrafficLog& log, bool is_535,
-           QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Size, position, minimum size and state as stored at the last close.

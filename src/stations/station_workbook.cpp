@@ -299,15 +299,14 @@ std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextS
         return fail(why);
     }
     // The stations that stayed: as many of each as both sides hold.
-    if (!run(
-            QStringLiteral(
-                "SELECT (SELECT count(*) FROM temp.before_update), "
-                "(SELECT count(*) FROM tbl_frequency WHERE source = ?), "
-                "(SELECT coalesce(sum(min(a.n, b.n)), 0) FROM "
-                "(SELECT k, count(*) AS n FROM temp.before_update GROUP BY k) a JOIN "
-                "(SELECT %1 AS k, count(*) AS n FROM tbl_frequency WHERE source = ? GROUP BY k) b "
-                "USING (k))")
-                .arg(key)) ||
+    if (!run(QStringLiteral(
+                 "SELECT (SELECT count(*) FROM temp.before_update), "
+                 "(SELECT count(*) FROM tbl_frequency WHERE source = ?), "
+                 "(SELECT coalesce(sum(min(a.n, b.n)), 0) FROM "
+                 "(SELECT k, count(*) AS n FROM temp.before_update GROUP BY k) a JOIN "
+                 "(SELECT %1 AS k, count(*) AS n FROM tbl_frequency WHERE source = ? GROUP BY k) b "
+                 "USING (k))")
+                 .arg(key)) ||
         !q.next()) {
         return fail(q.lastError().text());
     }
