@@ -81,15 +81,16 @@ void ScheduleDownload::on_ready_read() {
     }
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray bytes = reply_->readAll();
-    if (status != 200) {
-        return; // an error page: not kept
-    }
+    // Every byte counts against the cap, an error page's too.
     received_ += bytes.size();
     if (received_ > request_.max_bytes) {
         fail(QStringLiteral("%1 sent more than the %2 bytes a schedule may have")
                  .arg(request_.url.host())
                  .arg(request_.max_bytes));
         return;
+    }
+    if (status != 200) {
+        return; // an error page: not kept
     }
     if (!file_->isOpen() && !file_->open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("%1: %2").arg(request_.cache_path, file_->errorString()));

@@ -98,9 +98,11 @@ std::optional<StoreCommand> store_command(const Channel& c, const ReceiverOption
                                  .arg(agc)}};
     }
     return StoreCommand{QStringLiteral("C") + number,
-                        {QStringLiteral("G%1").arg(agc), QStringLiteral("A%1").arg(attenuator),
-                         QStringLiteral("B%1").arg(bandwidth), QStringLiteral("D%1").arg(mode),
-                         QStringLiteral("F") + *digits, QStringLiteral("E1")}};
+                        {command_set::setting_command(Agc(agc)),
+                         command_set::setting_command(Attenuator(attenuator)),
+                         command_set::setting_command(Bandwidth(bandwidth), options),
+                         command_set::setting_command(Mode(mode)), QStringLiteral("F") + *digits,
+                         QStringLiteral("E1")}};
 }
 
 } // namespace channel_codes

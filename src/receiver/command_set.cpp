@@ -164,4 +164,20 @@ QStringList closing_sequence() {
     return {"P+0000", "N0", "U00", "O0", "W+", "I0", "H0"};
 }
 
+QString setting_command(Mode mode) {
+    return QStringLiteral("D%1").arg(int(mode));
+}
+QString setting_command(Agc agc) {
+    return QStringLiteral("G%1").arg(int(agc));
+}
+QString setting_command(Attenuator attenuator) {
+    return QStringLiteral("A%1").arg(int(attenuator));
+}
+QString setting_command(Bandwidth bandwidth, const ReceiverOptions& options) {
+    return QStringLiteral("B%1").arg(sendable_bandwidth(int(bandwidth), options));
+}
+QString setting_command(NoiseBlanker noise) {
+    return QStringLiteral("N%1").arg(int(noise));
+}
+
 } // namespace command_set

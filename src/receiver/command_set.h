@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/receiver_settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -65,6 +67,13 @@ std::optional<int> attenuator_code(const QString& stored);
 // "EXT" gives 4 only with the extended-bandwidth flag, else 3.
 std::optional<int> bandwidth_code(const QString& stored, const ReceiverOptions& options);
 int sendable_bandwidth(int code, const ReceiverOptions& options);
+// A setting's command: its letter and the setting's digit ("D2", "G1", "A0",
+// "B3" (EXT as AUX without the option), "N2").
+QString setting_command(Mode mode);
+QString setting_command(Agc agc);
+QString setting_command(Attenuator attenuator);
+QString setting_command(Bandwidth bandwidth, const ReceiverOptions& options);
+QString setting_command(NoiseBlanker noise);
 
 // Passband shift -2000..+2000 Hz: "P" + sign + four digits.
 QString passband_command(int hz);

@@ -63,25 +63,25 @@ void RadioCommands::cycle_setting(Setting which) {
     case Setting::Mode: {
         const int mode = next(int(now.mode), options_.ecss ? 8 : 6);
         state_.set_mode(::Mode(mode));
-        link_.manda_comandi_radio(QStringLiteral("D%1").arg(mode));
+        link_.manda_comandi_radio(command_set::setting_command(::Mode(mode)));
         break;
     }
     case Setting::Agc: {
         const int agc = next(int(now.agc), 2);
         state_.set_agc(::Agc(agc));
-        link_.manda_comandi_radio(QStringLiteral("G%1").arg(agc));
+        link_.manda_comandi_radio(command_set::setting_command(::Agc(agc)));
         break;
     }
     case Setting::Attenuator: {
         const int attenuator = next(int(now.attenuator), 1);
         state_.set_attenuator(::Attenuator(attenuator));
-        link_.manda_comandi_radio(QStringLiteral("A%1").arg(attenuator));
+        link_.manda_comandi_radio(command_set::setting_command(::Attenuator(attenuator)));
         break;
     }
     case Setting::Bandwidth: {
         const int bandwidth = next(int(now.bandwidth), options_.ext_bw ? 4 : 3);
         state_.set_bandwidth(::Bandwidth(bandwidth));
-        link_.manda_comandi_radio(QStringLiteral("B%1").arg(bandwidth));
+        link_.manda_comandi_radio(command_set::setting_command(::Bandwidth(bandwidth), options_));
         break;
     }
     case Setting::NoiseBlanker: {
@@ -90,7 +90,7 @@ void RadioCommands::cycle_setting(Setting which) {
         }
         const int noise = next(int(now.noise_blanker), 2);
         state_.set_noise_blanker(::NoiseBlanker(noise));
-        link_.manda_comandi_radio(QStringLiteral("N%1").arg(noise));
+        link_.manda_comandi_radio(command_set::setting_command(::NoiseBlanker(noise)));
         link_.wait(100);
         link_.manda_comandi_radio(QStringLiteral("N"));
         break;

@@ -148,21 +148,20 @@ bool Receiver::tune(const Tune& t) {
 }
 
 void Receiver::send_setting(Mode mode) {
-    link_.manda_comandi_radio(QStringLiteral("D%1").arg(int(mode)));
+    link_.manda_comandi_radio(command_set::setting_command(mode));
 }
 
 void Receiver::send_setting(Agc agc) {
-    link_.manda_comandi_radio(QStringLiteral("G%1").arg(int(agc)));
+    link_.manda_comandi_radio(command_set::setting_command(agc));
 }
 
 void Receiver::send_setting(Attenuator attenuator) {
-    link_.manda_comandi_radio(QStringLiteral("A%1").arg(int(attenuator)));
+    link_.manda_comandi_radio(command_set::setting_command(attenuator));
 }
 
 // "EXT" goes as "AUX" without the extended-bandwidth option.
 void Receiver::send_setting(Bandwidth bandwidth) {
-    link_.manda_comandi_radio(
-        QStringLiteral("B%1").arg(command_set::sendable_bandwidth(int(bandwidth), options_)));
+    link_.manda_comandi_radio(command_set::setting_command(bandwidth, options_));
 }
 
 bool Receiver::take_control(Reports reports) {
@@ -260,7 +259,7 @@ void Receiver::choose(Bandwidth bandwidth) {
 }
 
 void Receiver::choose(NoiseBlanker noise) {
-    link_.manda_comandi_radio(QStringLiteral("N%1").arg(int(noise)));
+    link_.manda_comandi_radio(command_set::setting_command(noise));
     link_.manda_comandi_radio(QStringLiteral("N"));
     store_.set_noise_blanker(noise);
 }
