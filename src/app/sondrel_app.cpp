@@ -39,6 +39,7 @@
 #include "stations/list_model.h"
 #include "stations/logbook.h"
 #include "stations/preferred_list.h"
+#include "stations/schedule_updater.h"
 #include "stations/search_filter.h"
 #include "stations/station_database.h"
 #include "stations/station_exchange.h"
@@ -59,6 +60,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QTimer>
 
 SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clock, QObject* parent)
@@ -110,6 +112,22 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clo
     logbook_ = std::make_unique<Logbook>(*lists_, *prompt_, clock_);
     search_filter_ = std::make_unique<SearchFilter>(*lists_);
     exchange_ = std::make_unique<StationExchange>(*lists_, *prompt_, options_.converter);
+    // Schedules are fetched through the proxy the system names, if any.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    schedules_ = std::make_unique<ScheduleUpdater>(
+        settings_,
+        ScheduleUpdater::Place{folder_.path(), database_->files().station,
+                               options_.converter ? station_workbook::kMaxConverterKhz
+                                                  : station_workbook::kMaxKhz},
+        clock_);
+    connect(schedules_.get(), &ScheduleUpdater::stations_replaced, this,
+            [this] { station_list_->no_filter(); });
+    connect(schedules_.get(), &ScheduleUpdater::changed, this, [this] {
+        if (schedules_->state() == ScheduleUpdater::State::Idle && !schedules_->text().isEmpty()) {
+            log_->info(QStringLiteral("INFO > Schedules: ") +
+                       QString(schedules_->text()).replace(u'\n', QStringLiteral("; ")));
+        }
+    });
     maintenance_ = std::make_unique<DatabaseMaintenance>(*lists_, *prompt_, clock_);
     transfer_ = std::make_unique<ChannelTransfer>(*receiver_, *prompt_, *dispatcher_,
                                                   panel_->monitor, *lists_);
@@ -215,7 +233,7 @@ void SondrelApp::build_pages() {
     const bool converter = s.converter_flag();
     const StationPages station =
         StationPages::make({*lists_, *station_list_, *preferred_, *logbook_, *search_filter_,
-                            *exchange_, *maintenance_},
+                            *exchange_, *maintenance_, schedules_.get()},
                            *display_, converter, *prompt_, folder_.path(), window_.get());
     auto* channels_page = new ChannelsPage(
         *lists_, *transfer_, *recall_,
@@ -353,6 +371,10 @@ void SondrelApp::open_data() {
     }
     start_rigctld();
     started_ = true;
+    // The schedules checked once the receiver is up, when the last check is old.
+    if (schedules_->due()) {
+        QTimer::singleShot(5000, schedules_.get(), [this] { schedules_->start(true); });
+    }
 }
 
 void SondrelApp::terminate() {

@@ -32,6 +32,7 @@ class ChannelTransfer;
 struct ChannelRecall;
 class DatabaseMaintenance;
 class Logbook;
+class ScheduleUpdater;
 class StationExchange;
 class SearchDialog;
 class SearchFilter;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<Logbook> logbook_;
     std::unique_ptr<SearchFilter> search_filter_;
     std::unique_ptr<StationExchange> exchange_;
+    std::unique_ptr<ScheduleUpdater> schedules_;
     std::unique_ptr<DatabaseMaintenance> maintenance_;
     std::unique_ptr<ChannelTransfer> transfer_;
     std::unique_ptr<ChannelRecall> recall_;

@@ -39,8 +39,8 @@ void ScheduleDownload::start(const Request& request) {
             r.setRawHeader("If-Modified-Since", request.last_modified.toLatin1());
         }
     }
-    QDir().mkpath(QFileInfo(request.cache_path).absolutePath());
-    file_ = std::make_unique<QSaveFile>(request.cache_path);
+    QDir().mkpath(QFileInfo(write_path()).absolutePath());
+    file_ = std::make_unique<QSaveFile>(write_path());
     reply_ = network_.get(r);
     connect(reply_, &QNetworkReply::readyRead, this, &ScheduleDownload::on_ready_read);
     connect(reply_, &QNetworkReply::finished, this, &ScheduleDownload::on_finished);
@@ -58,6 +58,10 @@ void ScheduleDownload::start(const Request& request) {
         }
     });
     stall_.start(request.stall_ms);
+}
+
+QString ScheduleDownload::write_path() const {
+    return request_.write_path.isEmpty() ? request_.cache_path : request_.write_path;
 }
 
 void ScheduleDownload::cancel() {
@@ -93,11 +97,11 @@ void ScheduleDownload::on_ready_read() {
         return; // an error page: not kept
     }
     if (!file_->isOpen() && !file_->open(QIODevice::WriteOnly)) {
-        fail(QStringLiteral("%1: %2").arg(request_.cache_path, file_->errorString()));
+        fail(QStringLiteral("%1: %2").arg(write_path(), file_->errorString()));
         return;
     }
     if (file_->write(bytes) != bytes.size()) {
-        fail(QStringLiteral("%1: %2").arg(request_.cache_path, file_->errorString()));
+        fail(QStringLiteral("%1: %2").arg(write_path(), file_->errorString()));
     }
 }
 
@@ -141,9 +145,9 @@ void ScheduleDownload::on_finished() {
     } else if (status != 200) {
         r.why = QStringLiteral("%1 answered %2").arg(request_.url.host()).arg(status);
     } else if (!file_->isOpen() && !file_->open(QIODevice::WriteOnly)) {
-        r.why = QStringLiteral("%1: %2").arg(request_.cache_path, file_->errorString());
+        r.why = QStringLiteral("%1: %2").arg(write_path(), file_->errorString());
     } else if (!file_->commit()) {
-        r.why = QStringLiteral("%1: %2").arg(request_.cache_path, file_->errorString());
+        r.why = QStringLiteral("%1: %2").arg(write_path(), file_->errorString());
     } else {
         r.outcome = Outcome::Fetched;
         r.bytes = received_;

@@ -22,6 +22,10 @@ public:
     struct Request {
         QUrl url;
         QString cache_path;
+        // Where a new copy is written; empty: over the cached one. A caller
+        // that checks a new copy before it replaces the cache names a path
+        // of its own here.
+        QString write_path;
         QString etag;          // of the cached copy; empty: none
         QString last_modified; // likewise
         qint64 max_bytes = 64 * 1024 * 1024;
@@ -52,6 +56,7 @@ private:
     void on_finished();
     void fail(const QString& why);
     void end(Result result);
+    QString write_path() const;
 
     QNetworkAccessManager& network_;
     Request request_;

@@ -14,6 +14,12 @@ ScheduleFetch::ScheduleFetch(QNetworkAccessManager& network, QObject* parent)
             out.download = r;
             out.season = season_;
             out.path = QDir(request_.cache_folder).filePath(file_of(request_.kind, season_));
+            if (r.outcome == ScheduleDownload::Outcome::Fetched) {
+                out.fresh_path =
+                    request_.incoming_folder.isEmpty()
+                        ? out.path
+                        : QDir(request_.incoming_folder).filePath(file_of(request_.kind, season_));
+            }
             if (fallback_ && r.outcome != ScheduleDownload::Outcome::NotFound) {
                 out.note = QStringLiteral("%1 is not published yet: %2 is used")
                                .arg(ScheduleSeason::of(request_.today_utc).name(), season_.name());
@@ -45,6 +51,9 @@ void ScheduleFetch::fetch(const ScheduleSeason& season, bool fallback) {
     ScheduleDownload::Request r;
     r.url = url_of(request_.base_url, request_.kind, season);
     r.cache_path = QDir(request_.cache_folder).filePath(file_of(request_.kind, season));
+    if (!request_.incoming_folder.isEmpty()) {
+        r.write_path = QDir(request_.incoming_folder).filePath(file_of(request_.kind, season));
+    }
     // The cached copy's validators are those of the current season's file.
     if (!fallback) {
         r.etag = request_.etag;

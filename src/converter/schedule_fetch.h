@@ -17,6 +17,9 @@ public:
         Kind kind = Kind::EiBi;
         QString base_url;     // the folder the schedule's files are in
         QString cache_folder; // Schedules/ of the program folder
+        // Where a new copy waits to be checked before it replaces the cached
+        // one; empty: it replaces it at once.
+        QString incoming_folder;
         QDate today_utc;
         QString etag, last_modified; // of the cached copy of the current season's file
         qint64 max_bytes = 64 * 1024 * 1024;
@@ -26,6 +29,7 @@ public:
         ScheduleDownload::Result download;
         ScheduleSeason season; // the season of the file fetched
         QString path;          // the cached file
+        QString fresh_path;    // the new copy when fetched: path, or in incoming_folder
         QString note;          // "A26 is not published yet: B25 is used"
     };
 

@@ -255,7 +255,8 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
 }
 
 std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextSheet>& sheets,
-                                            const QString& source, bool apply, QString* error,
+                                            const QString& source, const QString& schedule,
+                                            bool apply, QString* error,
                                             const std::function<void(int, int)>& progress,
                                             double max_khz) {
     const auto fail = [&](const QString& why) -> std::optional<SourceSummary> {
@@ -279,19 +280,24 @@ std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextS
                QStringLiteral("quote(%1)").arg(QLatin1String(c));
     }
     QSqlQuery q(db);
-    // Each ? is the source.
+    // The stations replaced: the source's, and its schedule's other seasons'.
+    const QString replaced =
+        QStringLiteral("(source = ? OR (? <> '' AND substr(source, 1, ?) = ?))");
     const auto run = [&](const QString& sql) {
         q.prepare(sql);
-        for (qsizetype i = sql.count(u'?'); i > 0; --i) {
+        for (qsizetype i = sql.count(replaced); i > 0; --i) {
             q.addBindValue(source);
+            q.addBindValue(schedule);
+            q.addBindValue(schedule.size() + 1);
+            q.addBindValue(schedule + u' ');
         }
         return q.exec();
     };
     if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.before_update")) ||
         !run(QStringLiteral("CREATE TEMP TABLE before_update AS SELECT %1 AS k FROM "
-                            "tbl_frequency WHERE source = ?")
-                 .arg(key)) ||
-        !run(QStringLiteral("DELETE FROM tbl_frequency WHERE source = ?"))) {
+                            "tbl_frequency WHERE %2")
+                 .arg(key, replaced)) ||
+        !run(QStringLiteral("DELETE FROM tbl_frequency WHERE %1").arg(replaced))) {
         return fail(q.lastError().text());
     }
     QString why;
@@ -301,12 +307,12 @@ std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextS
     // The stations that stayed: as many of each as both sides hold.
     if (!run(QStringLiteral(
                  "SELECT (SELECT count(*) FROM temp.before_update), "
-                 "(SELECT count(*) FROM tbl_frequency WHERE source = ?), "
+                 "(SELECT count(*) FROM tbl_frequency WHERE %2), "
                  "(SELECT coalesce(sum(min(a.n, b.n)), 0) FROM "
                  "(SELECT k, count(*) AS n FROM temp.before_update GROUP BY k) a JOIN "
-                 "(SELECT %1 AS k, count(*) AS n FROM tbl_frequency WHERE source = ? GROUP BY k) b "
+                 "(SELECT %1 AS k, count(*) AS n FROM tbl_frequency WHERE %2 GROUP BY k) b "
                  "USING (k))")
-                 .arg(key)) ||
+                 .arg(key, replaced)) ||
         !q.next()) {
         return fail(q.lastError().text());
     }

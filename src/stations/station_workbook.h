@@ -39,8 +39,9 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
            const std::function<void(int, int)>& progress = {}, double max_khz = kMaxKhz);
 
 // The stations of one schedule ("EiBi A26": tbl_frequency.source) replaced
-// by the sheets' rows, with the same checks, in one transaction; every other
-// station stays as it is. What it does to that schedule's stations, counted
+// by the sheets' rows, with the same checks, in one transaction; with
+// schedule ("EiBi") those of its other seasons ("EiBi B25") go too. Every
+// other station stays as it is. What it does to that schedule's stations, counted
 // station by station: added, removed, unchanged. Without apply the table is
 // left as it was (the summary for the user to confirm). Nothing, with
 // *error, when a row cannot be converted.
@@ -51,7 +52,8 @@ struct SourceSummary {
     bool operator==(const SourceSummary&) const = default;
 };
 std::optional<SourceSummary> replace_source(QSqlDatabase db, const QVector<TextSheet>& sheets,
-                                            const QString& source, bool apply, QString* error,
+                                            const QString& source, const QString& schedule,
+                                            bool apply, QString* error,
                                             const std::function<void(int, int)>& progress = {},
                                             double max_khz = kMaxKhz);
 

@@ -1,50 +1,15 @@
 #include "converter/schedule_download.h"
 #include "converter/schedule_fetch.h"
 #include "support/wait.h"
+#include "support/web_server.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A web server on loopback that answers each request with what the test
-// gives it for the request's head.
-struct WebServer {
-    using Answer = std::function<void(const QByteArray& head, QTcpSocket& socket)>;
-    explicit WebServer(Answer a) : answer(std::move(a)) {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    head += s->readAll();
-                    if (head.contains("\r\n\r\n")) {
-                        heads.append(head);
-                        answer(head, *s);
-                        head.clear();
-                    }
-                });
-            }
-        });
-    }
-    QUrl url(const char* path) const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
-    }
-    QTcpServer server;
-    Answer answer;
-    QByteArray head;
-    QList<QByteArray> heads;
-};
-
-QByteArray response(const char* status, const QByteArray& body, const QByteArray& extra = {}) {
-    return "HTTP/1.1 " + QByteArray(status) +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra +
-           "Connection: close\r\n\r\n" + body;
-}
 
 struct Fetch {
     ScheduleDownload::Result run(const ScheduleDownload::Request& request) {
@@ -80,12 +45,13 @@ TEST(ScheduleDownload, ConditionalRequestsAndTheCache) {
     const QString cache = dir.filePath("Schedules/sked-a26.csv");
     WebServer web([](const QByteArray& head, QTcpSocket& s) {
         if (head.startsWith("GET /missing")) {
-            s.write(response("404 Not Found", "no"));
+            s.write(http_response("404 Not Found", "no"));
         } else if (head.contains("If-None-Match: \"v1\"")) {
-            s.write(response("304 Not Modified", {}));
+            s.write(http_response("304 Not Modified", {}));
         } else {
-            s.write(response("200 OK", "kHz;Time;Days\n6000;0000-0100;;CUB;RHC\n",
-                             "ETag: \"v1\"\r\nLast-Modified: Sun, 29 Mar 2026 00:00:00 GMT\r\n"));
+            s.write(
+                http_response("200 OK", "kHz;Time;Days\n6000;0000-0100;;CUB;RHC\n",
+                              "ETag: \"v1\"\r\nLast-Modified: Sun, 29 Mar 2026 00:00:00 GMT\r\n"));
         }
         s.disconnectFromHost();
     });
@@ -134,7 +100,7 @@ TEST(ScheduleDownload, TheCacheStaysWhenAFetchFails) {
                 s.write(QByteArray(64 * 1024, 'x'));
             }
         } else {
-            s.write(response("500 Internal Server Error", "<html>oops</html>"));
+            s.write(http_response("500 Internal Server Error", "<html>oops</html>"));
             s.disconnectFromHost();
         }
     });
@@ -174,8 +140,8 @@ TEST(ScheduleFetch, TheSeasonBeforeWhenTheNewOneIsNotOut) {
               "https://x/data/b25allx2.zip");
     QTemporaryDir dir;
     WebServer web([](const QByteArray& head, QTcpSocket& s) {
-        s.write(head.startsWith("GET /dx/sked-b25.csv") ? response("200 OK", "B25 schedule")
-                                                        : response("404 Not Found", "no"));
+        s.write(head.startsWith("GET /dx/sked-b25.csv") ? http_response("200 OK", "B25 schedule")
+                                                        : http_response("404 Not Found", "no"));
         s.disconnectFromHost();
     });
     QNetworkAccessManager network;

@@ -144,13 +144,15 @@ TEST(StationWorkbook, AScheduleReplacesOnlyItsOwnStations) {
     vog[sheet::kStation] = "Voice of Greece";
     QString error;
     const auto first = station_workbook::replace_source(
-        f.database.station(), sheet({rhc, bbc, rhc}), "EiBi A26", true, &error);
+        f.database.station(), sheet({rhc, bbc, rhc}), "EiBi B25", "EiBi", true, &error);
     ASSERT_TRUE(first) << error.toStdString();
     EXPECT_EQ(*first, (station_workbook::SourceSummary{3, 0, 0}));
+    ASSERT_TRUE(station_workbook::replace_source(f.database.station(), sheet({bbc}), "HFCC A26",
+                                                 "HFCC", true, &error));
 
     const auto next = sheet({rhc, bbc, rhc_later, vog});
-    const auto asked =
-        station_workbook::replace_source(f.database.station(), next, "EiBi A26", false, &error);
+    const auto asked = station_workbook::replace_source(f.database.station(), next, "EiBi A26",
+                                                        "EiBi", false, &error);
     ASSERT_TRUE(asked) << error.toStdString();
     EXPECT_EQ(*asked, (station_workbook::SourceSummary{2, 1, 2})) << "added, removed, unchanged";
     const auto count = [&](const char* where) {
@@ -158,22 +160,24 @@ TEST(StationWorkbook, AScheduleReplacesOnlyItsOwnStations) {
         q.exec(QStringLiteral("SELECT count(*) FROM tbl_frequency WHERE %1").arg(where));
         return q.next() ? q.value(0).toInt() : -1;
     };
-    EXPECT_EQ(count("source = 'EiBi A26'"), 3) << "Cancel: nothing changed";
+    EXPECT_EQ(count("source = 'EiBi B25'"), 3) << "Cancel: nothing changed";
     EXPECT_EQ(count("Stazione = 'Voice of Greece'"), 0);
 
-    ASSERT_TRUE(
-        station_workbook::replace_source(f.database.station(), next, "EiBi A26", true, &error));
-    EXPECT_EQ(count("source = 'EiBi A26'"), 4);
+    ASSERT_TRUE(station_workbook::replace_source(f.database.station(), next, "EiBi A26", "EiBi",
+                                                 true, &error));
+    EXPECT_EQ(count("source = 'EiBi A26'"), 4) << "the season before replaced";
+    EXPECT_EQ(count("source = 'EiBi B25'"), 0);
+    EXPECT_EQ(count("source = 'HFCC A26'"), 1) << "another schedule kept";
     EXPECT_EQ(count("source = '' AND Stazione = 'My own find'"), 1) << "the user's own kept";
     EXPECT_EQ(count("Stazione = 'BBC' AND Days = 'Mo-Fr'"), 1);
 
     QStringList broken = rhc;
     broken[sheet::kStartTime] = "25:99";
     EXPECT_FALSE(station_workbook::replace_source(f.database.station(), sheet({rhc, broken}),
-                                                  "EiBi A26", true, &error));
+                                                  "EiBi A26", "EiBi", true, &error));
     EXPECT_EQ(error, "row 3 of the sheet: the time \"25:99\" is not a time HH:mm");
     EXPECT_EQ(count("source = 'EiBi A26'"), 4);
-    EXPECT_EQ(count("1"), 5);
+    EXPECT_EQ(count("1"), 6);
 }
 
 TEST(StationWorkbook, RowOneIsAlwaysSkippedAndEmptyCellsStayEmpty) {

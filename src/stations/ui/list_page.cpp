@@ -3,6 +3,7 @@
 #include "common/ui/flow_layout.h"
 #include "stations/ui/list_grid.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -63,11 +64,37 @@ void ListPage::add_record_items(const char* button_name) {
         ->setObjectName(QStringLiteral("pop_record"));
 }
 
+void ListPage::add_strip(QWidget* strip) {
+    strip_ = strip;
+    strip->setParent(this);
+    strip->installEventFilter(this);
+    lay_out();
+}
+
+bool ListPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == strip_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                              event->type() == QEvent::LayoutRequest)) {
+        lay_out();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ListPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    lay_out();
+}
+
+void ListPage::lay_out() {
     // The toolbar takes a second row when its buttons do not fit in one.
     const int bar = std::max(36, toolbar_->layout()->heightForWidth(width() - 10));
-    grid_->setGeometry(5, 5, width() - 10, height() - 44 - bar);
+    int strip = 0;
+    if (strip_ && !strip_->isHidden()) {
+        strip = strip_->hasHeightForWidth() ? strip_->heightForWidth(width() - 10)
+                                            : strip_->sizeHint().height();
+        strip_->setGeometry(5, height() - 29 - bar - strip - 5, width() - 10, strip);
+        strip += 5;
+    }
+    grid_->setGeometry(5, 5, width() - 10, height() - 44 - bar - strip);
     toolbar_->setGeometry(5, height() - 29 - bar, width() - 10, bar);
 }
 

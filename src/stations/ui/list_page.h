@@ -33,6 +33,9 @@ signals:
 protected:
     QPushButton* tool(const char* name, const QString& caption);
     void add_to_toolbar(QWidget* widget);
+    // A strip between the grid and the toolbar (a notice with its buttons),
+    // given room while it is shown.
+    void add_strip(QWidget* strip);
     // The grid's pop-up menu, made on first use; the station pages give it
     // the two items that store into a memory channel.
     QMenu* popup();
@@ -42,11 +45,15 @@ protected:
     void add_record_items(const char* button_name);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The main window shows translucent while one of its dialogs is open.
     void set_translucent(bool translucent);
 
 private:
+    void lay_out();
+
     ListGrid* grid_;
     QWidget* toolbar_;
+    QWidget* strip_ = nullptr;
     QMenu* popup_ = nullptr;
 };

@@ -25,6 +25,9 @@ StationPages StationPages::make(const StationLogic& logic, const ReceiverDisplay
     };
     StationPages pages;
     pages.stations = new StationsPage(logic.stations, logic.preferred, make_editor, search);
+    if (logic.schedules) {
+        pages.stations->add_schedule_update(*logic.schedules);
+    }
     pages.preferred = new PreferredPage(logic.preferred, make_editor);
     pages.logbook = new LogbookPage(logic.logbook, prompt, [&logbook = logic.logbook, &display] {
         return logbook.new_entry(display);

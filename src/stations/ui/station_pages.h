@@ -10,6 +10,7 @@ class PreferredPage;
 class Prompt;
 class QWidget;
 class ReceiverDisplay;
+class ScheduleUpdater;
 class SearchFilter;
 class StationExchange;
 class StationList;
@@ -25,6 +26,7 @@ struct StationLogic {
     SearchFilter& search;
     StationExchange& exchange;
     DatabaseMaintenance& maintenance;
+    ScheduleUpdater* schedules = nullptr; // "Update schedules"; none: no button
 };
 
 // The " Stations", "Preferred" and "LogBook" pages, with what they open:

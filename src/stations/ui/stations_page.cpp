@@ -2,8 +2,10 @@
 
 #include "stations/list_model.h"
 #include "stations/preferred_list.h"
+#include "stations/schedule_updater.h"
 #include "stations/station_list.h"
 #include "stations/ui/list_grid.h"
+#include "stations/ui/schedule_update_bar.h"
 #include "stations/ui/station_dialog.h"
 
 #include <QDialog>
@@ -60,6 +62,18 @@ StationsPage::StationsPage(StationList& logic, PreferredList& preferred, EditorF
     connect(g->model(), &QAbstractItemModel::modelReset, this,
             [this, g] { g->show_row(logic_.current_row()); });
     connect(&logic_, &StationList::current_row_changed, g, &ListGrid::show_row);
+}
+
+void StationsPage::add_schedule_update(ScheduleUpdater& updater) {
+    QPushButton* update = tool("btn_update_schedules", QStringLiteral("Update schedules"));
+    connect(update, &QPushButton::clicked, &updater, [&updater] { updater.start(); });
+    const auto enable = [update, &updater] {
+        using State = ScheduleUpdater::State;
+        update->setEnabled(updater.state() == State::Idle || updater.state() == State::Asking);
+    };
+    connect(&updater, &ScheduleUpdater::changed, update, enable);
+    enable();
+    add_strip(new ScheduleUpdateBar(updater));
 }
 
 void StationsPage::add_filter() {

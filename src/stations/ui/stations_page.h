@@ -8,6 +8,7 @@
 
 class PreferredList;
 class QDialog;
+class ScheduleUpdater;
 class StationList;
 
 // The " Stations" page: the station grid and its toolbar.
@@ -27,6 +28,10 @@ public:
     // "New", "Edit" (and the grid's "Edit selected database item").
     void new_station();
     void edit_station();
+
+    // "Update schedules" beside "Database", and the update's strip above
+    // the toolbar.
+    void add_schedule_update(ScheduleUpdater& updater);
 
 signals:
     void to_log_requested();
