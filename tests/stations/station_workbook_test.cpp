@@ -169,7 +169,7 @@ TEST(StationWorkbook, AScheduleReplacesOnlyItsOwnStations) {
     EXPECT_EQ(count("source = 'EiBi B25'"), 0);
     EXPECT_EQ(count("source = 'HFCC A26'"), 1) << "another schedule kept";
     EXPECT_EQ(count("source = '' AND Stazione = 'My own find'"), 1) << "the user's own kept";
-    EXPECT_EQ(count("Stazione = 'BBC' AND Days = 'Mo-Fr'"), 1);
+    EXPECT_EQ(count("Stazione = 'BBC' AND Days = 'Mo-Fr' AND source = 'EiBi A26'"), 1);
 
     QStringList broken = rhc;
     broken[sheet::kStartTime] = "25:99";
