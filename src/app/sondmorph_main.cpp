@@ -5,12 +5,14 @@
 #include "converter/command_line.h"
 #include "converter/sondmorph.h"
 #include "converter/ui/sondmorph_window.h"
+#include "settings/settings_store.h"
 #include "stations/folder_setup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QNetworkProxyFactory>
 #include <QTextStream>
 #include <cstdio>
 
@@ -63,6 +65,29 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         return run_conversion(options, folder, out, err);
+    }
+    if (!options.update_folder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QLocale::setDefault(QLocale::c());
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        QString error;
+        const QString folder = program_folder(options, &error);
+        if (folder.isEmpty()) {
+            err << "sondmorph: " << error << '\n';
+            return 1;
+        }
+        // The sources are Sondrel's: [schedules] of its settings file.
+        const SettingsStore store(QDir(folder).filePath(QStringLiteral("sondrel.ini")));
+        const Settings& s = store.settings();
+        QVector<ScheduleUpdate::Source> sources;
+        if (s.schedules_use_eibi == 1) {
+            sources.append({ScheduleFetch::Kind::EiBi, s.schedules_eibi_url, {}, {}, {}});
+        }
+        if (s.schedules_use_hfcc == 1) {
+            sources.append({ScheduleFetch::Kind::Hfcc, s.schedules_hfcc_url, {}, {}, {}});
+        }
+        return run_update(options, sources, folder, QDateTime::currentDateTimeUtc().date(), out,
+                          err);
     }
 
     QApplication app(argc, argv);

@@ -2,7 +2,13 @@
 
 #include "common/stream_prompt.h"
 #include "converter/sondmorph.h"
+#include "workbook/station_sheet.h"
+#include "workbook/xls_writer.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QTextStream>
 
 using schedule_converter::Format;
@@ -27,9 +33,13 @@ QString sondmorph_usage() {
         "       sondmorph --eibi|--hfcc|--swskeds FILE --out FILE.xls\n"
         "                 [--mode AM|LSB|USB|CW|RTTY|FM] [--bw WIDE|INTER|NARR|AUX]\n"
         "                 [--agc SLOW|FAST|OFF] [--home DIR]\n"
+        "       sondmorph --update DIR [--mode M] [--bw B] [--agc A] [--home DIR]\n"
         "Without a schedule option it opens its window. With one it converts the\n"
         "schedule, looks up the codes in country.dat, broadcast.dat and site.dat of\n"
-        "the program folder (or DIR) and writes the workbook, replacing the file.\n");
+        "the program folder (or DIR) and writes the workbook, replacing the file.\n"
+        "With --update it downloads the season's EiBi and HFCC schedules named in the\n"
+        "[schedules] section of sondrel.ini into DIR and writes a workbook of each\n"
+        "there (sked-a26.xls, a26allx2.xls); nothing is merged into a station list.\n");
 }
 
 SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
@@ -69,6 +79,9 @@ SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
         } else if (a == QLatin1String("--out")) {
             o.output = value;
             known = true;
+        } else if (a == QLatin1String("--update")) {
+            o.update_folder = value;
+            known = true;
         }
         for (const auto& [name, format] : formats) {
             if (a == QLatin1String(name)) {
@@ -95,6 +108,10 @@ SondmorphOptions parse_sondmorph_options(const QStringList& arguments) {
         if (!known) {
             o.error = QStringLiteral("unknown option \"%1\"").arg(a);
         }
+    }
+    if (o.error.isEmpty() && !o.update_folder.isEmpty() && (o.format || !o.output.isEmpty())) {
+        o.error = QStringLiteral("--update fetches the schedules itself: no --eibi, --hfcc, "
+                                 "--swskeds or --out with it");
     }
     if (o.error.isEmpty() && o.format && o.output.isEmpty()) {
         o.error = QStringLiteral("--out FILE.xls is missing");
@@ -127,4 +144,70 @@ int run_conversion(const SondmorphOptions& options, const QString& folder, QText
     }
     out << '\n';
     return 0;
+}
+
+int run_update(const SondmorphOptions& options, const QVector<ScheduleUpdate::Source>& sources,
+               const QString& folder, const QDate& today_utc, QTextStream& out, QTextStream& err) {
+    if (sources.isEmpty()) {
+        err << "sondmorph: no schedule is in use: [schedules] use_eibi and use_hfcc of "
+               "sondrel.ini are both 0\n";
+        return 1;
+    }
+    if (!QDir().mkpath(options.update_folder)) {
+        err << "sondmorph: the folder " << options.update_folder << " cannot be made\n";
+        return 1;
+    }
+    QNetworkAccessManager network;
+    ScheduleUpdate update(network);
+    ScheduleUpdate::Request r;
+    r.sources = sources;
+    r.cache_folder = options.update_folder;
+    r.code_folder = folder;
+    r.today_utc = today_utc;
+    r.defaults = options.defaults;
+    QVector<ScheduleUpdate::Outcome> outcomes;
+    QEventLoop loop;
+    QObject::connect(&update, &ScheduleUpdate::stage, &update,
+                     [&out](const QString& text) { out << "sondmorph: " << text << Qt::endl; });
+    QObject::connect(&update, &ScheduleUpdate::finished, &loop,
+                     [&](const QVector<ScheduleUpdate::Outcome>& done) {
+                         outcomes = done;
+                         loop.quit();
+                     });
+    update.start(r);
+    loop.exec();
+
+    int code = 0;
+    for (const ScheduleUpdate::Outcome& o : std::as_const(outcomes)) {
+        const QString name = ScheduleUpdate::schedule_name(o.kind);
+        if (!o.note.isEmpty()) {
+            out << "sondmorph: " << name << ": " << o.note << '\n';
+        }
+        if (!o.import) {
+            err << "sondmorph: " << name << ": " << o.error << '\n';
+            code = 1;
+            continue;
+        }
+        const QFileInfo file(o.path);
+        const QString workbook =
+            file.dir().filePath(file.completeBaseName() + QStringLiteral(".xls"));
+        QVector<QStringList> table;
+        table.reserve(o.import->rows.size() + 1);
+        table.append(station_sheet::header());
+        table.append(o.import->rows);
+        QString error;
+        if (!write_xls(workbook, station_sheet::sheets_of(table), &error)) {
+            err << "sondmorph: " << workbook << ": " << error << '\n';
+            code = 1;
+            continue;
+        }
+        out << "sondmorph: " << o.source() << ": " << o.import->rows.size() << " stations from "
+            << file.fileName() << " written to " << workbook;
+        if (o.import->skipped > 0) {
+            out << "; " << o.import->skipped
+                << (o.import->skipped == 1 ? " line skipped" : " lines skipped");
+        }
+        out << '\n';
+    }
+    return code;
 }

@@ -119,14 +119,15 @@ void settle(const QString& fresh, const QString& cache, bool accepted) {
     if (!accepted) {
         QFile::remove(fresh);
         unpacked.removeRecursively();
-        return;
+    } else {
+        std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(cache).constData());
+        if (unpacked.exists()) {
+            QDir old(to.dir().filePath(to.completeBaseName()));
+            old.removeRecursively();
+            to.dir().rename(unpacked.path(), old.path());
+        }
     }
-    std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(cache).constData());
-    if (unpacked.exists()) {
-        QDir old(to.dir().filePath(to.completeBaseName()));
-        old.removeRecursively();
-        to.dir().rename(unpacked.path(), old.path());
-    }
+    from.dir().rmdir(from.path()); // only when nothing else waits there
 }
 
 } // namespace
@@ -173,5 +174,6 @@ void ScheduleUpdate::convert(Outcome outcome, const QString& fresh) {
 
 void ScheduleUpdate::end() {
     running_ = false;
+    QDir(request_.cache_folder).rmdir(QStringLiteral("incoming")); // when left empty
     emit finished(outcomes_);
 }

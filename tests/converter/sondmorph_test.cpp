@@ -1,16 +1,20 @@
 #include "../stations/station_fixture.h"
 #include "converter/command_line.h"
+#include "converter/schedule_season.h"
 #include "converter/sondmorph.h"
 #include "converter/ui/sondmorph_window.h"
 #include "stations/station_workbook.h"
 #include "support/accessibility_walk.h"
 #include "support/scripted_prompt.h"
+#include "support/wait.h"
+#include "support/web_server.h"
 #include "support/xlrd_reader.h"
 #include "workbook/station_sheet.h"
 #include "workbook/xls_reader.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -183,6 +187,8 @@ TEST(SondmorphCommandLine, OptionsAndTheirErrors) {
         {{"--eibi", "a.csv", "--out", "a.xls", "--mode", "SSB"}, "--mode takes one of AM LSB"},
         {{"--eibi"}, "incomplete option \"--eibi\""},
         {{"--frobnicate", "1"}, "unknown option \"--frobnicate\""},
+        {{"--update", "/tmp/s", "--mode", "USB"}, ""},
+        {{"--update", "/tmp/s", "--eibi", "a.csv"}, "--update fetches the schedules itself"},
     };
     for (const Case& c : cases) {
         const SondmorphOptions o = parse_sondmorph_options(c.args);
@@ -260,6 +266,42 @@ TEST(SondmorphCommandLine, TheProgramConvertsWithoutAWindow) {
         EXPECT_EQ(run.exitCode(), 0) << option;
         EXPECT_TRUE(run.readAllStandardOutput().startsWith(printed)) << option;
     }
+}
+
+// --update: the season's files fetched from the addresses of sondrel.ini and
+// a workbook written beside each; a schedule that is not there is said, and
+// the exit code tells a script.
+TEST(SondmorphCommandLine, UpdateFetchesAndWritesAWorkbookOfEach) {
+    Folder folder;
+    WebServer web([](const QByteArray& head, QTcpSocket& s) {
+        s.write(head.startsWith("GET /eibi/sked-") ? http_response("200 OK", kEibi)
+                                                   : http_response("404 Not Found", "no"));
+        s.disconnectFromHost();
+    });
+    write_file(folder.path("sondrel.ini"),
+               QStringLiteral("[schedules]\neibi=%1\nhfcc=%2\n")
+                   .arg(web.url("/eibi/").toString(), web.url("/hfcc/").toString())
+                   .toUtf8());
+    const ScheduleSeason season = ScheduleSeason::of(QDateTime::currentDateTimeUtc().date());
+    QProcess run;
+    run.start(QStringLiteral(SONDREL_BIN_DIR "/sondmorph"),
+              {"--update", folder.path("Schedules"), "--home", folder.dir.path()});
+    ASSERT_TRUE(wait_until([&] { return run.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(run.exitCode(), 1) << "HFCC has nothing";
+    const QString said = run.readAllStandardOutput();
+    EXPECT_TRUE(said.contains(QStringLiteral("EiBi %1: 2 stations from %2 written to ")
+                                  .arg(season.name(), season.eibi_file())))
+        << said.toStdString();
+    EXPECT_TRUE(run.readAllStandardError().contains("HFCC: 127.0.0.1 has no /hfcc/"));
+    QString error;
+    const QString workbook = folder.dir.filePath(
+        "Schedules/" + QFileInfo(season.eibi_file()).completeBaseName() + ".xls");
+    EXPECT_TRUE(QFile::exists(workbook));
+    if (const auto rows = rows_read_by_xlrd(workbook, &error)) {
+        ASSERT_EQ(rows->size(), 3) << error.toStdString();
+        EXPECT_EQ((*rows)[2][1], "WRMI");
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path("Schedules/incoming")));
 }
 
 // A folder made by "sondrel --init" has the code lists Sondmorph reads, and
