@@ -136,7 +136,21 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
         QVector<QStringList> rows;
         rows.reserve(o.import->rows.size() + 1);
         rows.append(station_sheet::header());
-        rows.append(o.import->rows);
+        // A schedule may list what the receiver cannot tune: left out, and said.
+        int beyond = 0;
+        for (const QStringList& row : std::as_const(o.import->rows)) {
+            if (row[station_sheet::kFrequency].toDouble() > place_.max_khz) {
+                ++beyond;
+            } else {
+                rows.append(row);
+            }
+        }
+        if (beyond > 0) {
+            said_.append(QStringLiteral("%1: %2 stations above %3 kHz left out")
+                             .arg(o.source())
+                             .arg(beyond)
+                             .arg(place_.max_khz));
+        }
         pending_.append({ScheduleMerge{place_.database_path,
                                        o.source(),
                                        name,

@@ -21,7 +21,8 @@ namespace {
 const QByteArray kEibi = "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;\n"
                          "6000;0000-0100;;CUB;Radio Habana Cuba;S;NAm;\n"
                          "9410;0500-0600;Mo-Fr;G;BBC;E;Eu;\n"
-                         "11700;1200-1300;;GRC;Voice of Greece;Gr;Eu;\n";
+                         "11700;1200-1300;;GRC;Voice of Greece;Gr;Eu;\n"
+                         "145500;1200-1300;;G;A repeater;E;Eu;\n";
 
 // An HFCC archive of our own: the schedule's fixed columns after seven
 // heading lines, and the country table it names.
@@ -117,6 +118,7 @@ TEST(ScheduleUpdater, CountsFirstAndReplacesOnlyTheSchedulesStations) {
     EXPECT_EQ(rig.updater->text(),
               "EiBi A26: 3 stations added, 0 removed, 0 unchanged\n"
               "HFCC B25: 2 stations added, 0 removed, 0 unchanged\n"
+              "EiBi A26: 1 stations above 30000 kHz left out\n"
               "HFCC: A26 is not published yet: B25 is used\n"
               "Replace these stations? Your own stations, the preferred list, logbook, channels "
               "and timer stay as they are.");
