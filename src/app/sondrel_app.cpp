@@ -121,7 +121,7 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clo
                                                   : station_workbook::kMaxKhz},
         clock_);
     connect(schedules_.get(), &ScheduleUpdater::stations_replaced, this,
-            [this] { station_list_->no_filter(); });
+            [this] { station_list_->no_filter_in_background(); });
     connect(schedules_.get(), &ScheduleUpdater::changed, this, [this] {
         if (schedules_->state() == ScheduleUpdater::State::Idle && !schedules_->text().isEmpty()) {
             log_->info(QStringLiteral("INFO > Schedules: ") +

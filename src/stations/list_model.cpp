@@ -2,6 +2,7 @@
 
 #include "stations/sqlite_text.h"
 
+#include <QFile>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -93,11 +94,32 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
         }
         return false;
     }
-    const int n = int(fields.size());
+    show_rows({statement, std::move(fields), std::move(cells)});
+    return true;
+}
 
+std::optional<ListModel::Rows> ListModel::read(const QString& database_path,
+                                               const QString& statement, QString* error) {
+    sqlite3* db = nullptr;
+    Rows rows;
+    rows.statement = statement;
+    bool ok = sqlite3_open_v2(QFile::encodeName(database_path).constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (!ok) {
+        *error = QStringLiteral("%1: %2").arg(database_path, QString::fromUtf8(sqlite3_errmsg(db)));
+    } else {
+        sqlite3_busy_timeout(db, 10000); // a write under way ends first
+        ok = read_native(db, statement, {}, &rows.fields, &rows.cells, error);
+    }
+    sqlite3_close(db);
+    return ok ? std::optional<Rows>(std::move(rows)) : std::nullopt;
+}
+
+void ListModel::show_rows(Rows rows) {
+    const int n = int(rows.fields.size());
     beginResetModel();
-    fields_ = fields;
-    cells_ = std::move(cells);
+    fields_ = std::move(rows.fields);
+    cells_ = std::move(rows.cells);
     width_ = std::size_t(std::max(n, 1));
     order_.resize(cells_.size() / width_);
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -107,10 +129,9 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
     for (const ListColumn& c : layout_.columns) {
         column_field_.push_back(field(QLatin1String(c.name)));
     }
-    statement_ = statement;
+    statement_ = std::move(rows.statement);
     sort_text_.clear();
     endResetModel();
-    return true;
 }
 
 bool ListModel::open_standard(const QSqlDatabase& db, QString* error) {

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // One list of the main window: the rows of a statement, held in memory so
@@ -23,6 +24,18 @@ public:
     bool open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values = {},
               QString* error = nullptr);
     bool open_standard(const QSqlDatabase& db, QString* error = nullptr);
+
+    // A statement's rows read on any thread, through a connection of its own
+    // to the file, then shown on the model's thread: a list of tens of
+    // thousands of stations read again without holding the window.
+    struct Rows {
+        QString statement;
+        QStringList fields;
+        std::vector<QVariant> cells;
+    };
+    static std::optional<Rows> read(const QString& database_path, const QString& statement,
+                                    QString* error);
+    void show_rows(Rows rows);
     const QString& statement() const { return statement_; }
     bool filtered() const { return statement_ != layout_.statement; }
 

@@ -27,6 +27,9 @@ public:
     void delete_selected();
     // Shows the whole list again, staying on the current station.
     void no_filter();
+    // The same, the list read on a worker thread and shown when read (the
+    // schedules' update rewrote it); a later call supersedes an earlier.
+    void no_filter_in_background();
     void title_clicked(int column);
     // After the search dialog closed: an empty result is reported and the
     // whole list shown again.
@@ -62,6 +65,7 @@ private:
     Prompt& prompt_;
     int current_row_ = -1;
     int bookmark_id_ = -1;
+    int reading_ = 0;
     QString remembered_frequency_;
     QString remembered_name_;
 };

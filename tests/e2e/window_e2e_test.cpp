@@ -1357,6 +1357,7 @@ TEST(Accessibility, TabOrder) {
                 "qt_tabwidget_tabbar "
                 "DBGrid1 btn_new_station btn_delete_station btn_edit_station btn_add_filter "
                 "btn_to_log btn_2_timer btn_record_broadcast btn_to_pref btn_database "
+                "btn_update_schedules "
                 "Edit1")
             .split(' ');
     QStringList order;
@@ -1369,7 +1370,8 @@ TEST(Accessibility, TabOrder) {
     }
     EXPECT_EQ(order, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btn_database") << "and backwards";
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btn_update_schedules")
+        << "and backwards";
 
     // Out of every list with Tab alone, even from a cell; Ctrl+PgDn and
     // Ctrl+Tab change the page from there; the page's buttons have Alt letters.
