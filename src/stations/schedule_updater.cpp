@@ -64,7 +64,8 @@ bool ScheduleUpdater::due() const {
     const auto stale = [&](ScheduleFetch::Kind kind) {
         const QDateTime checked = QDateTime::fromString(
             settings_.text(kSection, key_of(kind) + QStringLiteral("_checked")), Qt::ISODate);
-        return !checked.isValid() || checked.daysTo(now()) >= s.schedules_check_days;
+        // Never checked: the first update is the user's to ask for.
+        return checked.isValid() && checked.daysTo(now()) >= s.schedules_check_days;
     };
     return (s.schedules_use_eibi == 1 && stale(ScheduleFetch::Kind::EiBi)) ||
            (s.schedules_use_hfcc == 1 && stale(ScheduleFetch::Kind::Hfcc));
@@ -76,6 +77,7 @@ void ScheduleUpdater::start(bool quiet) {
     }
     pending_.clear();
     said_.clear();
+    notes_.clear();
     quiet_ = quiet;
     const Settings& s = settings_.settings();
     ScheduleUpdate::Request r;
@@ -121,14 +123,16 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
             saved.append({key + QStringLiteral("_checked"), checked});
         }
         if (!o.note.isEmpty()) {
-            said_.append(name + QStringLiteral(": ") + o.note);
+            // An unreachable server is a failure; a season's fallback a note.
+            (o.download.outcome == ScheduleDownload::Outcome::Failed ? said_ : notes_)
+                .append(name + QStringLiteral(": ") + o.note);
         }
         if (!o.import) {
             said_.append(name + QStringLiteral(": ") + o.error);
             continue;
         }
         if (o.import->skipped > 0) {
-            said_.append(QStringLiteral("%1: %2 lines of %3 left out (no frequency or time)")
+            notes_.append(QStringLiteral("%1: %2 lines of %3 left out (no frequency or time)")
                              .arg(o.source())
                              .arg(o.import->skipped)
                              .arg(QFileInfo(o.path).fileName()));
@@ -146,7 +150,7 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
             }
         }
         if (beyond > 0) {
-            said_.append(QStringLiteral("%1: %2 stations above %3 kHz left out")
+            notes_.append(QStringLiteral("%1: %2 stations above %3 kHz left out")
                              .arg(o.source())
                              .arg(beyond)
                              .arg(place_.max_khz));
@@ -163,7 +167,7 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
         said_.append(QStringLiteral("The settings were not saved: ") + error);
     }
     if (pending_.isEmpty()) {
-        set(State::Idle, said_.join(u'\n'));
+        set(State::Idle, (quiet_ ? said_ : notes_ + said_).join(u'\n'));
         return;
     }
     set(State::Working, QStringLiteral("Comparing with the station list"));
@@ -216,6 +220,10 @@ void ScheduleUpdater::counted(const MergeResults& results) {
         changing.append(std::move(p));
     }
     pending_ = std::move(changing);
+    // The check at start says only what went wrong, unless it has news.
+    if (!quiet_ || !pending_.isEmpty()) {
+        lines += notes_;
+    }
     lines += said_;
     if (pending_.isEmpty()) {
         set(State::Idle, lines.join(u'\n'));

@@ -35,7 +35,9 @@ public:
     ~ScheduleUpdater() override;
 
     // True when a schedule in use was last checked longer ago than the
-    // settings' check_days (or never); check_days 0 turns the check off.
+    // settings' check_days; check_days 0 turns the check off. Never before
+    // the user's first "Update schedules": a fresh start reaches no server
+    // by itself.
     bool due() const;
     // quiet: the check at start, which says nothing when all is up to date.
     void start(bool quiet = false);
@@ -79,7 +81,8 @@ private:
     QNetworkAccessManager network_;
     ScheduleUpdate update_;
     QVector<Pending> pending_;
-    QStringList said_; // notes and failures, said with the summary
+    QStringList said_;  // failures, said with the summary
+    QStringList notes_; // a season's fallback, lines left out
     State state_ = State::Idle;
     QString text_;
     bool quiet_ = false;

@@ -111,6 +111,7 @@ TEST(ScheduleUpdater, CountsFirstAndReplacesOnlyTheSchedulesStations) {
         s.disconnectFromHost();
     });
     UpdaterRig rig(web);
+    EXPECT_FALSE(rig.updater->due()) << "the first update is the user's";
     rig.f.add({7205, "My own find"});
     const int before = rig.count("1");
 
@@ -169,6 +170,11 @@ TEST(ScheduleUpdater, CountsFirstAndReplacesOnlyTheSchedulesStations) {
 
     rig.clock.local = rig.clock.local.addDays(7);
     EXPECT_TRUE(rig.updater->due()) << "check_days 7";
+    // The check at start says nothing when all is up to date.
+    rig.updater->start(true);
+    ASSERT_TRUE(wait_until([&] { return rig.updater->state() == State::Idle; }, 20000));
+    EXPECT_EQ(rig.updater->text(), "") << "nothing new, nothing wrong";
+    EXPECT_FALSE(rig.updater->due());
 }
 
 // What goes wrong is said and leaves the list as it was; a server that
