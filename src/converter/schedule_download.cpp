@@ -131,10 +131,11 @@ void ScheduleDownload::on_finished() {
         r.why = why_;
     } else if (reply->error() == QNetworkReply::InsecureRedirectError ||
                reply->error() == QNetworkReply::TooManyRedirectsError) {
-        r.why =
-            QStringLiteral("%1 sent it elsewhere (%2): not followed")
-                .arg(request_.url.host(),
-                     reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().host());
+        // The refused target is only in the answer's Location.
+        const QUrl to = reply->url().resolved(
+            QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode));
+        r.why = QStringLiteral("%1 sent it elsewhere (%2): not followed")
+                    .arg(request_.url.host(), to.host());
     } else if (status == 304) {
         r.outcome = Outcome::NotModified;
     } else if (status == 404) {

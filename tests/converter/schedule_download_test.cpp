@@ -1,10 +1,12 @@
 #include "converter/schedule_download.h"
 #include "converter/schedule_fetch.h"
+#include "support/full_disk.h"
 #include "support/wait.h"
 #include "support/web_server.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,6 +128,51 @@ TEST(ScheduleDownload, TheCacheStaysWhenAFetchFails) {
     }
     EXPECT_EQ(QDir(dir.filePath("Schedules")).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no part left behind";
+}
+
+// A redirect to another host and a TLS failure are said with the host; a
+// disk that runs full while the new copy is written keeps the old one.
+TEST(ScheduleDownload, RedirectsTlsAndAFullDisk) {
+    WebServer web([&](const QByteArray& head, QTcpSocket& s) {
+        if (head.startsWith("GET /moved")) {
+            const QByteArray to =
+                QStringLiteral("http://localhost:%1/there").arg(s.localPort()).toLatin1();
+            s.write(http_response("302 Found", {}, "Location: " + to + "\r\n"));
+        } else {
+            s.write(http_response("200 OK", QByteArray(200 * 1024, 'x')));
+        }
+        s.disconnectFromHost();
+    });
+    // A server that speaks plain HTTP where TLS is expected.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = plain.nextPendingConnection()) {
+            s->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+        }
+    });
+    QTemporaryDir dir;
+    Fetch f;
+    const auto moved = f.run(to_cache(web.url("/moved"), dir.filePath("moved.csv")));
+    EXPECT_EQ(moved.outcome, Outcome::Failed);
+    EXPECT_EQ(moved.why, "127.0.0.1 sent it elsewhere (localhost): not followed");
+    EXPECT_FALSE(QFile::exists(dir.filePath("moved.csv")));
+
+    const auto tls = f.run(
+        to_cache(QUrl(QStringLiteral("https://127.0.0.1:%1/sked-a26.csv").arg(plain.serverPort())),
+                 dir.filePath("tls.csv")));
+    EXPECT_EQ(tls.outcome, Outcome::Failed);
+    EXPECT_TRUE(tls.why.startsWith("127.0.0.1: ")) << tls.why.toStdString();
+
+    FullDisk disk;
+    ASSERT_TRUE(disk.valid());
+    ASSERT_TRUE(disk.put("sked-a26.csv", "the old cache"));
+    disk.fill();
+    const auto full = f.run(to_cache(web.url("/big"), disk.path("sked-a26.csv")));
+    EXPECT_EQ(full.outcome, Outcome::Failed) << disk.kind();
+    EXPECT_TRUE(full.why.startsWith(disk.path("sked-a26.csv") + ": ")) << full.why.toStdString();
+    EXPECT_EQ(read(disk.path("sked-a26.csv")), "the old cache") << disk.kind();
 }
 
 // In the first days of a season its file is not there yet: the season's
