@@ -224,7 +224,7 @@ int main(int argc, char* argv[]) {
                     QString error;
                     return ListModel::read(files.station,
                                            lists.list(ListLayout::Id::Stations).layout().statement,
-                                           &error);
+                                           {}, &error);
                 }));
             });
         QEventLoop loop;

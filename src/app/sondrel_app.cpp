@@ -56,6 +56,9 @@
 #include "timer/ui/timer_page.h"
 #include "tracking/tracking_session.h"
 #include "tracking/ui/tracking_page.h"
+#include "web/web_control.h"
+#include "web/web_password.h"
+#include "web/web_remote.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,6 +147,12 @@ SondrelApp::SondrelApp(const ProgramFolder& folder, bool debug, const Clock* clo
     tracking_->set_port(settings_.settings().tracking_port_number());
     tracking_->set_program(settings_.settings().tracking_program);
     rigctl_ = std::make_unique<RigctlServer>(*receiver_, *log_);
+    // The web remote follows the receiver's state and its S-meter.
+    web_control_ = std::make_unique<WebControl>(*receiver_, *lists_, *tuner_, clock_);
+    web_ = std::make_unique<WebRemote>(*web_control_, audio_engine_.get(), *log_);
+    connect(dispatcher_.get(), &AnswerDispatcher::smeter_reported, web_.get(),
+            [this](int raw) { web_->smeter(raw); });
+    web_wanted_ = settings_.settings().web_enabled == 1;
     // Every S-meter report, with what the panel shows, into signal.db.
     signal_history_ = std::make_unique<SignalHistory>(
         folder_.file(QStringLiteral("signal.db")), clock_, settings_.settings().signal_keep_days);
@@ -203,6 +212,39 @@ SondrelApp::~SondrelApp() = default;
 void SondrelApp::enable_rigctld(quint16 port) {
     rigctld_wanted_ = true;
     rigctld_port_ = port;
+}
+
+void SondrelApp::enable_web(quint16 port) {
+    web_wanted_ = true;
+    web_port_ = port;
+}
+
+void SondrelApp::start_web() {
+    if (!web_wanted_) {
+        return;
+    }
+    const Settings& s = settings_.settings();
+    WebRemote::Config config;
+    config.port = web_port_ ? web_port_ : s.web_port_number();
+    config.address = QHostAddress(s.web_listen.trimmed());
+    // A relative path names a file of the program folder.
+    const auto path = [this](const QString& p) {
+        return p.isEmpty() || QDir::isAbsolutePath(p) ? p : folder_.file(p);
+    };
+    config.certificate = path(s.web_certificate);
+    config.key = path(s.web_key);
+    config.allow_plain_http = s.web_allow_plain_http == 1;
+    config.password_hash = web_password_hash(settings_);
+    QString error;
+    if (config.address.isNull()) {
+        error = QStringLiteral("[web] listen \"%1\" is not an address").arg(s.web_listen);
+    } else if (web_->listen(config, &error)) {
+        qInfo("sondrel: web remote on %s", qUtf8Printable(web_->url().toString()));
+        return;
+    }
+    const QString why = QStringLiteral("Web remote not started: ") + error;
+    log_->info(QStringLiteral("INFO > ") + why);
+    qWarning("sondrel: %s", qUtf8Printable(why));
 }
 
 void SondrelApp::start_rigctld() {
@@ -370,6 +412,7 @@ void SondrelApp::open_data() {
         session_->start_without_port_set(port_, folder_.file(QStringLiteral("sondrel.ini")));
     }
     start_rigctld();
+    start_web();
     started_ = true;
     // The schedules checked once the receiver is up, when the last check is old.
     if (schedules_->due()) {

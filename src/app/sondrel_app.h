@@ -15,6 +15,8 @@
 class AnswerDispatcher;
 class ClusterSession;
 class RigctlServer;
+class WebControl;
+class WebRemote;
 class SignalHistory;
 class SignalRecorder;
 class RecordingLog;
@@ -69,6 +71,8 @@ public:
     // The rigctld server for this run, on port (0: the settings' port),
     // whatever the settings say. Before start().
     void enable_rigctld(quint16 port);
+    // The web remote for this run, on port (0: the settings' port). Before start().
+    void enable_web(quint16 port);
     // The databases are open and the receiver session started.
     bool started() const { return started_; }
     // SIGTERM or SIGINT: the window closes as by its close box; before the
@@ -96,6 +100,7 @@ public:
     ClusterSession& cluster() { return *cluster_; }
     TrackingSession& tracking() { return *tracking_; }
     RigctlServer& rigctl() { return *rigctl_; }
+    WebRemote& web() { return *web_; }
     SignalHistory& signal_history() { return *signal_history_; }
     ListeningScan& scan() { return *scan_; }
     // Made with the pages, once the window has drawn itself.
@@ -112,6 +117,7 @@ private:
     void open_data();
     void build_pages();
     void start_rigctld();
+    void start_web();
 
     bool started_ = false;
     bool opening_ = false;
@@ -156,11 +162,15 @@ private:
     std::unique_ptr<ClusterSession> cluster_;
     std::unique_ptr<TrackingSession> tracking_;
     std::unique_ptr<RigctlServer> rigctl_;
+    std::unique_ptr<WebControl> web_control_;
+    std::unique_ptr<WebRemote> web_;
     std::unique_ptr<SignalHistory> signal_history_;
     std::unique_ptr<SignalRecorder> signal_recorder_;
     std::unique_ptr<RecordingLog> recording_log_;
     std::unique_ptr<ListeningScan> scan_;
     SignalPage* signal_page_ = nullptr;
+    bool web_wanted_ = false;
+    quint16 web_port_ = 0;
     bool rigctld_wanted_ = false;
     quint16 rigctld_port_ = 0;
     std::unique_ptr<TimerScheduler> scheduler_;

@@ -5,15 +5,20 @@
 #include "common/ui/first_frame_probe.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "stations/database_files.h"
 #include "stations/folder_setup.h"
+#include "web/web_password.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTextStream>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 // sondrel --init [--demo] [--home DIR]: makes the database files that are
@@ -58,6 +63,49 @@ int init_program_folder(int argc, char* argv[]) {
     }
     return 0;
 }
+// A line typed on the terminal without showing it.
+QString read_hidden(const char* prompt) {
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    termios before{};
+    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios hidden = before;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+        std::fprintf(stderr, "\n");
+    }
+    return line;
+}
+
+// sondrel --web-password [--home DIR]: the web remote's password, typed
+// twice, kept as its hash; an empty one removes it.
+int set_web_password_from_terminal(int argc, char* argv[], const StartOptions& options) {
+    QCoreApplication app(argc, argv);
+    const ProgramFolder folder(choose_program_folder(
+        options.home, QCoreApplication::applicationDirPath(), user_data_home()));
+    QDir().mkpath(folder.path());
+    const QString password = read_hidden("Web remote password (empty: none): ");
+    if (read_hidden("The same again: ") != password) {
+        std::fprintf(stderr, "sondrel: the two passwords differ; nothing changed\n");
+        return 1;
+    }
+    SettingsStore settings(folder.file(QStringLiteral("sondrel.ini")));
+    QString error;
+    if (!set_web_password(settings, password, &error)) {
+        std::fprintf(stderr, "sondrel: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    std::printf("sondrel: %s\n", password.isEmpty()
+                                     ? "the web remote has no password now"
+                                     : "the web remote's password is set (kept as a hash)");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,6 +127,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "sondrel: %s\n%s", qUtf8Printable(options.error),
                      qUtf8Printable(sondrel_usage()));
         return 2;
+    }
+    if (options.web_password) {
+        return set_web_password_from_terminal(argc, argv, options);
     }
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--init") == 0) {
@@ -105,6 +156,9 @@ int main(int argc, char* argv[]) {
     SondrelApp sondrel(folder, options.debug);
     if (options.rigctld) {
         sondrel.enable_rigctld(options.rigctld_port);
+    }
+    if (options.web) {
+        sondrel.enable_web(options.web_port);
     }
     TerminationSignals signals_watcher;
     QObject::connect(&signals_watcher, &TerminationSignals::termination_requested, &sondrel,

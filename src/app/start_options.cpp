@@ -25,6 +25,19 @@ StartOptions parse_start_options(const QStringList& arguments) {
             }
             options.rigctld = true;
             options.rigctld_port = quint16(port);
+        } else if (a == QLatin1String("--web")) {
+            options.web = true;
+        } else if (a.startsWith(QLatin1String("--web="))) {
+            bool ok = false;
+            const uint port = a.mid(6).toUInt(&ok);
+            if (!ok || port < 1 || port > 65535) {
+                options.error = QStringLiteral("--web needs a port from 1 to 65535");
+                break;
+            }
+            options.web = true;
+            options.web_port = quint16(port);
+        } else if (a == QLatin1String("--web-password")) {
+            options.web_password = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             options.help = true;
         } else if (a == QLatin1String("--version")) {
@@ -41,11 +54,14 @@ StartOptions parse_start_options(const QStringList& arguments) {
 
 QString sondrel_usage() {
     return QStringLiteral(
-        "usage: sondrel [/debug] [--home DIR] [--rigctld[=PORT]]\n"
+        "usage: sondrel [/debug] [--home DIR] [--rigctld[=PORT]] [--web[=PORT]]\n"
         "       sondrel --init [--demo] [--home DIR]\n"
+        "       sondrel --web-password [--home DIR]\n"
         "       sondrel --help | --version\n"
         "  /debug            show the traffic log (first argument only)\n"
         "  --home DIR        the program folder: settings, databases, recordings\n"
         "  --rigctld[=PORT]  serve hamlib's rigctld protocol on 127.0.0.1 (4532)\n"
+        "  --web[=PORT]      serve the web remote ([web] of sondrel.ini; 8073)\n"
+        "  --web-password    set the web remote's password, read from the terminal\n"
         "  --init [--demo]   make the missing databases (with demonstration stations)\n");
 }

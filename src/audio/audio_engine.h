@@ -49,7 +49,16 @@ public:
     virtual void resume_player() = 0;
     virtual void set_player_volume(int percent) = 0;
 
+    // The receiver's audio as it is captured, for listeners elsewhere:
+    // 16 kHz 16-bit mono, told in blocks through stream_data.
+    static constexpr int stream_rate = 16000;
+    virtual bool open_stream(QString* error) = 0;
+    virtual void close_stream() = 0;
+    virtual bool stream_active() const = 0;
+
 signals:
+    // A block of the stream: 16-bit mono samples at stream_rate.
+    void stream_data(const QByteArray& pcm);
     // Sound devices came or went.
     void devices_changed();
     // The recorder stopped by itself (its device went away, the disk is

@@ -122,6 +122,42 @@ QAudioDevice QtAudioEngine::output() const {
     return pick(QMediaDevices::audioOutputs(), QMediaDevices::defaultAudioOutput(), output_id_);
 }
 
+// The stream ---------------------------------------------------------------
+
+bool QtAudioEngine::open_stream(QString* error) {
+    close_stream();
+    const QAudioDevice in = input();
+    if (in.isNull()) {
+        *error = QStringLiteral("there is no sound input (is a sound server running?)");
+        return false;
+    }
+    stream_in_ = new QAudioSource(in, mono(stream_rate, QAudioFormat::Int16), this);
+    stream_in_->setBufferSize(stream_rate * 2 / 25); // 40 ms
+    stream_in_io_ = stream_in_->start();
+    if (!stream_in_io_ || stream_in_->error() != QAudio::NoError) {
+        *error = audio_error_text(stream_in_->error());
+        close_stream();
+        return false;
+    }
+    connect(stream_in_io_, &QIODevice::readyRead, this, [this] {
+        if (stream_in_io_) {
+            const QByteArray pcm = stream_in_io_->read(65536);
+            if (!pcm.isEmpty()) {
+                emit stream_data(pcm);
+            }
+        }
+    });
+    return true;
+}
+
+void QtAudioEngine::close_stream() {
+    if (stream_in_) {
+        stream_in_->stop();
+        stream_in_->deleteLater();
+        stream_in_ = nullptr;
+    }
+}
+
 // The monitor --------------------------------------------------------------
 
 bool QtAudioEngine::open_monitor(QString* error) {

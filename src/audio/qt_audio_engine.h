@@ -63,6 +63,10 @@ public:
     void resume_player() override;
     void set_player_volume(int percent) override;
 
+    bool open_stream(QString* error) override;
+    void close_stream() override;
+    bool stream_active() const override { return stream_in_ != nullptr; }
+
 private:
     QMediaDevices* devices_ = nullptr;
     // The reader as the player's output pulls from it.
@@ -91,6 +95,8 @@ private:
     int monitor_volume_ = 10;
     int player_volume_ = 10;
 
+    QAudioSource* stream_in_ = nullptr;
+    QPointer<QIODevice> stream_in_io_;
     QAudioSource* monitor_in_ = nullptr;
     QAudioSink* monitor_out_ = nullptr;
     QPointer<QIODevice> monitor_in_io_;

@@ -324,3 +324,11 @@ bool Receiver::tune_station(const StationTune& s, bool take_control) {
     t.call = s.call;
     return tune(t);
 }
+
+void Receiver::cycle_setting(RadioCommands::Setting which) {
+    commands_.cycle_setting(which);
+}
+
+void Receiver::step(RadioCommands::Direction direction, int step_10hz) {
+    commands_.tune_by_step(direction, step_10hz);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receiver/channel_codes.h"
+#include "receiver/radio_commands.h"
 #include "receiver/receiver_settings.h"
 #include "receiver/receiver_state.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 
 class Notices;
-class RadioCommands;
 class ReceiverDisplay;
 class ReceiverLink;
 class SmeterPoller;
@@ -151,6 +151,11 @@ public:
     void control_bandwidth(int value);
     void end_bandwidth_control();
     void request_status();
+    // The panel's own keys, for remote panels: a setting button (cycles to
+    // the next value) and a step of the tuning buttons (10 Hz units); both
+    // refused with a beep while LOCK gave the receiver away.
+    void cycle_setting(RadioCommands::Setting which);
+    void step(RadioCommands::Direction direction, int step_10hz);
     // When the port opens (the status request left to the caller) and
     // before it closes: the receiver taken and set up, and handed back.
     void send_opening_sequence();

@@ -14,6 +14,7 @@ const QString kTracking = QStringLiteral("tracking");
 const QString kRigctld = QStringLiteral("rigctld");
 const QString kSignal = QStringLiteral("signal");
 const QString kSchedules = QStringLiteral("schedules");
+const QString kWeb = QStringLiteral("web");
 
 bool is_digits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -82,6 +83,13 @@ Settings read_settings(const IniFile& ini) {
         ini.read_integer(kSchedules, QStringLiteral("use_hfcc"), s.schedules_use_hfcc);
     s.schedules_check_days =
         ini.read_integer(kSchedules, QStringLiteral("check_days"), s.schedules_check_days);
+    s.web_enabled = ini.read_integer(kWeb, QStringLiteral("enabled"), s.web_enabled);
+    s.web_port = ini.read_string(kWeb, QStringLiteral("port"), s.web_port);
+    s.web_listen = ini.read_string(kWeb, QStringLiteral("listen"), s.web_listen);
+    s.web_certificate = ini.read_string(kWeb, QStringLiteral("certificate"), s.web_certificate);
+    s.web_key = ini.read_string(kWeb, QStringLiteral("key"), s.web_key);
+    s.web_allow_plain_http =
+        ini.read_integer(kWeb, QStringLiteral("allow_plain_http"), s.web_allow_plain_http);
     s.signal_settle_ms = ini.read_integer(kSignal, QStringLiteral("settle_ms"), s.signal_settle_ms);
     s.signal_dwell_ms = ini.read_integer(kSignal, QStringLiteral("dwell_ms"), s.signal_dwell_ms);
     return s;
@@ -104,6 +112,10 @@ quint16 Settings::tracking_port_number() const {
 
 quint16 Settings::rigctld_port_number() const {
     return tcp_port(rigctld_port, 4532);
+}
+
+quint16 Settings::web_port_number() const {
+    return tcp_port(web_port, 8073);
 }
 
 int Settings::user_step_units() const {

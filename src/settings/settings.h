@@ -69,6 +69,16 @@ struct Settings {
     int schedules_use_eibi = 1;
     int schedules_use_hfcc = 1;
     int schedules_check_days = 7;
+    // [web] the web remote: off unless enabled; on loopback unless told; a
+    // password (kept as a salted hash, password_hash, by the program) needed
+    // off loopback, and there also a certificate and key (PEM) unless plain
+    // HTTP is allowed
+    int web_enabled = 0;
+    QString web_port = QStringLiteral("8073");
+    QString web_listen = QStringLiteral("127.0.0.1");
+    QString web_certificate;
+    QString web_key;
+    int web_allow_plain_http = 0;
     // [rigctld] the hamlib-compatible server for other radio programs
     int rigctld_enabled = 0;
     QString rigctld_port = QStringLiteral("4532");
@@ -86,6 +96,7 @@ struct Settings {
     // TCP ports 1..65535; the default when the text is anything else.
     quint16 tracking_port_number() const;
     quint16 rigctld_port_number() const;
+    quint16 web_port_number() const;
     int user_step_units() const; // whole part of user_step / 10, in 10 Hz
     int channel_number() const;  // channel, 1 when not a number
     QString channel_text() const;

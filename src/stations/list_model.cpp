@@ -99,7 +99,8 @@ bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVa
 }
 
 std::optional<ListModel::Rows> ListModel::read(const QString& database_path,
-                                               const QString& statement, QString* error) {
+                                               const QString& statement, const QVariantMap& values,
+                                               QString* error) {
     sqlite3* db = nullptr;
     Rows rows;
     rows.statement = statement;
@@ -109,7 +110,7 @@ std::optional<ListModel::Rows> ListModel::read(const QString& database_path,
         *error = QStringLiteral("%1: %2").arg(database_path, QString::fromUtf8(sqlite3_errmsg(db)));
     } else {
         sqlite3_busy_timeout(db, 10000); // a write under way ends first
-        ok = read_native(db, statement, {}, &rows.fields, &rows.cells, error);
+        ok = read_native(db, statement, values, &rows.fields, &rows.cells, error);
     }
     sqlite3_close(db);
     return ok ? std::optional<Rows>(std::move(rows)) : std::nullopt;

@@ -34,7 +34,7 @@ public:
         std::vector<QVariant> cells;
     };
     static std::optional<Rows> read(const QString& database_path, const QString& statement,
-                                    QString* error);
+                                    const QVariantMap& values, QString* error);
     void show_rows(Rows rows);
     const QString& statement() const { return statement_; }
     bool filtered() const { return statement_ != layout_.statement; }

@@ -100,7 +100,7 @@ void StationList::no_filter_in_background() {
     });
     watcher->setFuture(QtConcurrent::run([path, statement] {
         QString error;
-        return ListModel::read(path, statement, &error);
+        return ListModel::read(path, statement, {}, &error);
     }));
 }
 

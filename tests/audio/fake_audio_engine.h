@@ -61,6 +61,15 @@ public:
     void pause_player() override { player_paused = true; }
     void resume_player() override { player_paused = false; }
     void set_player_volume(int percent) override { player_volume = percent; }
+    bool open_stream(QString* error) override {
+        if (!fail.isEmpty()) {
+            *error = fail;
+            return false;
+        }
+        return stream = true;
+    }
+    void close_stream() override { stream = false; }
+    bool stream_active() const override { return stream; }
 
     void lose_recorder(const QString& why) {
         recorder = false;
@@ -72,6 +81,7 @@ public:
     QString fail; // the error of every open while not empty
     bool server = false;
     int input_id = -1, output_id = -1;
+    bool stream = false;
     bool monitor = false, recorder = false, player = false, player_paused = false;
     bool muted = false, holding = false, at_end = false, squelch_on = false;
     int level = 0, monitor_volume = 0, player_volume = 0, squelch_minimum = 0;
