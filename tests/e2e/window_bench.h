@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +38,9 @@ struct Bench {
     }
     void start(bool debug) {
         app = std::make_unique<SondrelApp>(ProgramFolder(dir.path()), debug, clock);
+        if (prepare) {
+            prepare(*app);
+        }
         app->start();
         EXPECT_TRUE(wait_until([this] { return app->started(); }));
     }
@@ -83,5 +87,7 @@ struct Bench {
     QStringList received;
     qsizetype taken = 0;
     const Clock* clock = nullptr; // the system's when none is set
+    // Run on the program before it starts (a server turned on for the run).
+    std::function<void(SondrelApp&)> prepare;
     std::unique_ptr<SondrelApp> app;
 };
