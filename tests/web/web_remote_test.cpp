@@ -10,7 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QProcess>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QWebSocket>
 #include <gtest/gtest.h>
 #include <memory>
@@ -309,6 +312,67 @@ TEST(WebRemote, PasswordsAndTheirFailures) {
     EXPECT_TRUE(WebAccess::verify(config.password_hash, "right horse"));
     EXPECT_FALSE(WebAccess::verify(config.password_hash, "right horsE"));
     EXPECT_FALSE(WebAccess::verify("plain text", "plain text"));
+}
+
+// With a certificate the remote speaks HTTPS and its cookie is Secure; off
+// loopback with plain HTTP allowed, every page is told the password went in
+// the clear.
+TEST(WebRemote, TlsAndThePlainHttpBanner) {
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                              "-subj", "/CN=127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out",
+                              dir.filePath("cert.pem")});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+        GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    StationFixture f;
+    WebControl control(f.receiver, f.lists, f.tuner, f.clock);
+    WebRemote web(control, nullptr, f.log);
+    WebRemote::Config config;
+    config.port = 0;
+    config.certificate = dir.filePath("cert.pem");
+    config.key = dir.filePath("missing.pem");
+    QString error;
+    EXPECT_FALSE(web.listen(config, &error));
+    EXPECT_TRUE(error.startsWith(dir.filePath("missing.pem"))) << error.toStdString();
+    config.key = dir.filePath("cert.pem");
+    EXPECT_FALSE(web.listen(config, &error));
+    EXPECT_TRUE(error.contains("holds no PEM key")) << error.toStdString();
+    config.key = dir.filePath("key.pem");
+    ASSERT_TRUE(web.listen(config, &error)) << error.toStdString();
+    EXPECT_EQ(web.url().scheme(), "https");
+
+    QSslSocket s;
+    s.setPeerVerifyMode(QSslSocket::VerifyNone);
+    s.connectToHostEncrypted("127.0.0.1", quint16(web.url().port()));
+    ASSERT_TRUE(wait_until([&] { return s.isEncrypted(); }));
+    s.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    wait_until([&] {
+        answer += s.readAll();
+        return answer.contains("</html>");
+    });
+    EXPECT_EQ(status_of(answer), 200);
+    EXPECT_TRUE(answer.contains("; HttpOnly; SameSite=Strict; Secure"));
+
+    // Off loopback in the clear, as the settings allow it.
+    WebRemote::Config lan;
+    lan.address = QHostAddress(QStringLiteral("0.0.0.0"));
+    lan.password_hash = WebAccess::hash_password("pw");
+    lan.allow_plain_http = true;
+    WebRig rig(lan);
+    const QByteArray body = "password=pw";
+    const QByteArray login =
+        rig.request("POST /login HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\n\r\n" + body);
+    const qsizetype at = login.indexOf("sondrel_session=");
+    ASSERT_GE(at, 0) << login.toStdString();
+    PageClient page(rig, login.mid(at, login.indexOf(';', at) - at));
+    ASSERT_TRUE(page.opened());
+    const auto hello = page.last("hello");
+    ASSERT_TRUE(hello);
+    EXPECT_TRUE(hello->value("plain_http").toBool());
 }
 
 // The audio goes in Opus to the pages that ask; one that does not read
