@@ -34,13 +34,20 @@ TEST(StartOptions, DebugOnlyAsFirstArgumentAndHomeFolder) {
 
 namespace {
 
-TEST(StartOptions, RigctldWithAndWithoutItsPort) {
+// The two servers, rigctld and the web remote, each with or without its port.
+TEST(StartOptions, ServersWithAndWithoutTheirPort) {
     struct Case {
         QStringList args;
         bool rigctld;
         int port;
         bool error;
+        bool web = false;
+        int web_port = 0;
     } cases[] = {
+        {{"--web"}, false, 0, false, true, 0},
+        {{"--web=8080", "--rigctld"}, true, 0, false, true, 8080},
+        {{"--web=0"}, false, 0, true},
+        {{"--web=port"}, false, 0, true},
         {{}, false, 0, false},
         {{"--rigctld"}, true, 0, false},
         {{"/debug", "--rigctld=4600"}, true, 4600, false},
@@ -52,6 +59,8 @@ TEST(StartOptions, RigctldWithAndWithoutItsPort) {
         const StartOptions o = parse_start_options(c.args);
         EXPECT_EQ(o.rigctld, c.rigctld) << c.args.join(' ').toStdString();
         EXPECT_EQ(o.rigctld_port, c.port) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.web, c.web) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.web_port, c.web_port) << c.args.join(' ').toStdString();
         EXPECT_EQ(!o.error.isEmpty(), c.error) << c.args.join(' ').toStdString();
     }
 }
@@ -64,6 +73,7 @@ TEST(StartOptions, HelpAndVersion) {
     EXPECT_TRUE(parse_start_options({"--help"}).help);
     EXPECT_TRUE(parse_start_options({"-h"}).help);
     EXPECT_TRUE(parse_start_options({"--version"}).version);
+    EXPECT_TRUE(parse_start_options({"--web-password"}).web_password);
     EXPECT_TRUE(sondrel_usage().startsWith("usage: sondrel"));
 }
 

@@ -70,9 +70,6 @@ try {
     const start = await waitText(page, '#frequency', (t) => t === `${arg} kHz`);
     check('the receiver\'s frequency shows', start.ok, start.text);
     check('no plain-HTTP banner on loopback', await page.$eval('#banner', (e) => e.hidden));
-    if (process.env.SCREENSHOT_DIR) {
-      await page.screenshot({ path: `${process.env.SCREENSHOT_DIR}/web-phone.png`, fullPage: true });
-    }
 
     await typeFrequency(page, '6000');
     check('a keypad tune reaches the receiver', (await step('sent', 'F06000000')).startsWith('OK'));
@@ -99,7 +96,12 @@ try {
     const seen = await waitText(second, '#frequency', (t) => t === '7100.00 kHz');
     check('a second page sees the first page\'s tune', seen.ok, seen.text);
     if (process.env.SCREENSHOT_DIR) {
+      // For the README: a few seconds of S-meter on the strip first.
+      await new Promise((r) => setTimeout(r, 4000));
+      await second.bringToFront();
       await second.screenshot({ path: `${process.env.SCREENSHOT_DIR}/web-desktop.png` });
+      await page.bringToFront();
+      await page.screenshot({ path: `${process.env.SCREENSHOT_DIR}/web-phone.png`, fullPage: true });
     }
 
     const names = await page.$$eval('button, input, select', (all) =>

@@ -59,10 +59,12 @@ function drawStrip() {
   g.clearRect(0, 0, w, h);
   if (!history.length) return;
   const end = history[history.length - 1][0];
+  // The last minute at least, the last five at most.
+  const span = Math.min(HISTORY_MS, Math.max(60000, end - history[0][0]));
   g.strokeStyle = getComputedStyle(document.body).color;
   g.beginPath();
   history.forEach(([t, db], i) => {
-    const x = w - (end - t) / HISTORY_MS * w;
+    const x = w - (end - t) / span * w;
     const y = h - Math.min(1, Math.max(0, (db + 54) / 114)) * h;
     if (i === 0) g.moveTo(x, y); else g.lineTo(x, y);
   });
