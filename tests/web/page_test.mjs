@@ -2,6 +2,7 @@
 // puppeteer-core. Started by the C++ test that runs the whole program:
 //   node page_test.mjs remote URL FREQUENCY_KHZ [audio]
 //   node page_test.mjs login URL PASSWORD
+//   node page_test.mjs latency URL   (bench/web_bench: the audio's delay)
 // It asks the program's side for what only that side can do or see with
 // lines "STEP name args" on stdout, answered "OK ..." or "NO ..." on stdin;
 // every check prints "PASS name" or "FAIL name: why"; the exit code is the
@@ -129,6 +130,26 @@ try {
         `${hz.toFixed(0)} Hz, peak ${loud.toFixed(3)}`);
       await step('tone-off');
     }
+  } else if (mode === 'latency') {
+    // Clicks played into the sound server each second from 500 ms after
+    // the time the program's side gives; each found at the worklet's output.
+    const page = await browser.newPage();
+    await page.goto(url + '?clicks');
+    await waitText(page, '#frequency', (t) => t.endsWith('kHz') && !t.startsWith('\u2014'));
+    await page.click('#btn_play');
+    await new Promise((r) => setTimeout(r, 2000));
+    const t0 = Number((await step('clicks')).split(' ')[1]);
+    await new Promise((r) => setTimeout(r, 12000));
+    const clicks = await page.evaluate(() => window.sondrelClicks || []);
+    const delays = clicks.map((t) => {
+      const k = Math.round((t - t0 - 500) / 1000);
+      return t - (t0 + 500 + k * 1000);
+    }).filter((d) => d >= 0 && d < 1000).sort((a, b) => a - b);
+    check('clicks were heard', delays.length >= 5, `${delays.length} clicks`);
+    if (delays.length) {
+      console.log(`RESULT ${delays[delays.length >> 1]} ${delays[0]} ${delays[delays.length - 1]} ${delays.length}`);
+    }
+    await step('clicks-off');
   } else if (mode === 'login') {
     const page = await browser.newPage();
     await page.goto(url);

@@ -148,8 +148,14 @@ const audio = {
       await this.context.audioWorklet.addModule('/worklet.js');
       this.node = new AudioWorkletNode(this.context, 'sondrel-player', { outputChannelCount: [1] });
       this.node.connect(this.context.destination);
-      this.node.port.onmessage = (e) => { window.sondrelTap = e.data; };
+      // For tests and benchmarks: the worklet's output, and loud onsets.
+      window.sondrelClicks = [];
+      this.node.port.onmessage = (e) => {
+        if (e.data.click) window.sondrelClicks.push(Date.now());
+        else window.sondrelTap = e.data;
+      };
       if (location.search.includes('tap')) this.node.port.postMessage({ tap: true });
+      if (location.search.includes('clicks')) this.node.port.postMessage({ clicks: true });
       this.volume($('volume').value);
     }
     await this.context.resume();

@@ -14,12 +14,15 @@ class SondrelPlayer extends AudioWorkletProcessor {
     this.playing = false;
     this.gain = 0.8;
     this.tap = null;
+    this.clicks = false; // a loud onset said at once (the benchmark's clicks)
+    this.quiet = 0;
     this.port.onmessage = (e) => {
       const m = e.data;
       if (m.samples) this.push(m.samples, m.rate);
       if ('volume' in m) this.gain = m.volume;
       if (m.flush) { this.count = 0; this.playing = false; }
       if ('tap' in m) this.tap = m.tap ? { out: new Float32Array(8192), n: 0 } : null;
+      if ('clicks' in m) this.clicks = m.clicks;
     };
   }
 
@@ -56,6 +59,12 @@ class SondrelPlayer extends AudioWorkletProcessor {
         this.phase -= 1;
         this.read = (this.read + 1) % size;
         --this.count;
+      }
+    }
+    if (this.clicks) {
+      for (let i = 0; i < out.length; ++i) {
+        if (Math.abs(out[i]) > 0.2 && this.quiet > sampleRate / 2) this.port.postMessage({ click: true });
+        this.quiet = Math.abs(out[i]) > 0.2 ? 0 : this.quiet + 1;
       }
     }
     if (this.tap) {
