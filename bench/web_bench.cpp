@@ -231,6 +231,31 @@ int main(int argc, char** argv) {
                 percentile(from_page, 0.5), percentile(from_page, 1), percentile(from_window, 0.5),
                 percentile(from_window, 1), ReceiverLink::default_pacing_ms);
 
+    // A change of the receiver's state to the page's message.
+    std::vector<double> to_page;
+    qint64 heard_ns = 0;
+    QObject::connect(&tuner.socket, &QWebSocket::textMessageReceived, [&](const QString& m) {
+        if (m.startsWith(QLatin1String(R"({"agc")")) ||
+            m.contains(QLatin1String(R"("type":"state")"))) {
+            heard_ns = clock.nsecsElapsed();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        const qint64 before = heard_ns;
+        const qint64 t0 = clock.nsecsElapsed();
+        app.state().set_agc(i % 2 ? Agc::Fast : Agc::Slow);
+        QElapsedTimer wait;
+        wait.start();
+        while (heard_ns == before && wait.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        to_page.push_back((heard_ns - t0) / 1e6);
+        run_events_for(150);
+    }
+    std::printf("web state to a page: median %.1f ms, longest %.1f ms over %zu changes (target: "
+                "under 200 ms)\n",
+                percentile(to_page, 0.5), percentile(to_page, 1), to_page.size());
+
     // Audio: a tone into the sink the capture listens to.
     QtAudioEngine player;
     player.set_player_volume(100);

@@ -435,6 +435,9 @@ TEST(WebRemote, AudioToThePagesThatAsk) {
     }
     EXPECT_LE(most, WebRemote::audio_backlog + 4096) << "dropped, not queued";
     EXPECT_GT(most, 0) << "the page did fall behind";
+    // It goes away mid-stream: its place is free, the capture ends.
+    stuck.abort();
+    EXPECT_TRUE(wait_until([&] { return rig.web.page_count() == 2 && !rig.audio.stream; }));
 }
 
 } // namespace

@@ -29,10 +29,13 @@ function showState(s) {
   $('frequency').textContent = s.hz == null ? '\u2014 kHz' : khzText(s.hz) + ' kHz';
   $('station').textContent = s.channel != null ? `Channel ${s.channel}  ${s.station}` : s.station;
   $('model').textContent = s.model + (s.online ? '' : ': away') + (s.locked ? ': LOCK' : '');
-  for (const name of ['mode', 'bandwidth', 'agc', 'attenuator']) {
+  const settings = {
+    mode: ['Mode', ''], bandwidth: ['Bandwidth', ''], agc: ['AGC', 'AGC '],
+    attenuator: ['Attenuator', 'ATT '], noise_blanker: ['Noise blanker', 'NB '],
+  };
+  for (const [name, [label, prefix]] of Object.entries(settings)) {
     const b = $('btn_' + name);
-    const label = { mode: 'Mode', bandwidth: 'Bandwidth', agc: 'AGC', attenuator: 'Attenuator' }[name];
-    b.textContent = name === 'attenuator' ? 'ATT ' + s[name] : name === 'agc' ? 'AGC ' + s[name] : s[name];
+    b.textContent = prefix + s[name];
     b.setAttribute('aria-label', `${label} ${s[name]}`);
   }
 }
