@@ -7,6 +7,7 @@
 // the monitor path.
 #include "audio/qt_audio_engine.h"
 #include "audio/wav_file.h"
+#include "bench_audio.h"
 #include "bench_support.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,7 @@ QString write_click(const QString& path) {
     for (std::size_t i = 0; i < std::size_t(rate) / 200; ++i) {
         s[from + i] = qint16(30000 * std::sin(2 * M_PI * 3000 * double(i) / rate));
     }
-    WavWriter w;
-    QString error;
-    w.open(path, rate, &error);
-    w.write(s.data(), qsizetype(s.size()));
-    w.close();
-    return path;
+    return write_wav(path, rate, s);
 }
 
 // The times (ms) of the click and of the first copy after it in a recording.

@@ -2,8 +2,12 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTimer>
+#include <algorithm>
 #include <sys/resource.h>
+#include <vector>
 
 // This process's user and system time so far, in seconds.
 inline double cpu_seconds() {
@@ -31,4 +35,20 @@ inline long resident_kib() {
         }
     }
     return -1;
+}
+
+// The value at fraction p (0.5: the median, 1: the longest) of v.
+inline double percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return -1;
+    }
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// A port of 127.0.0.1 that was free a moment ago.
+inline quint16 free_port() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }

@@ -37,12 +37,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-quint16 free_port() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 int loopback_socket(quint16 port, bool listen_on_it) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};

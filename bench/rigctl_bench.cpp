@@ -38,14 +38,6 @@ double ms_between(Steady::time_point a, Steady::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) {
-        return -1;
-    }
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 // A blocking client, as the programs that speak the protocol are.
 struct Client {
     int fd = -1;
@@ -111,10 +103,7 @@ int main(int argc, char** argv) {
             ++arrived_count;
         }
     });
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = free_port();
     prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
     SondrelApp app(ProgramFolder(home.path()), false);
     app.enable_rigctld(port);

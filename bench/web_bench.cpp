@@ -13,12 +13,14 @@
 #include "app/sondrel_app.h"
 #include "audio/qt_audio_engine.h"
 #include "audio/wav_file.h"
+#include "bench_audio.h"
 #include "bench_home.h"
 #include "bench_support.h"
 #include "nrdsim/pty_host.h"
 #include "receiver/radio_commands.h"
 #include "receiver/receiver.h"
 #include "receiver/receiver_link.h"
+#include "support/web_clients.h"
 #include "web/web_remote.h"
 
 #include <QApplication>
@@ -26,7 +28,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkRequest>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -38,14 +40,6 @@
 #include <vector>
 
 namespace {
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) {
-        return -1;
-    }
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 // A page's session, as the browser gets it with the page (the server runs
 // in this thread: the event loop turns while it answers).
@@ -84,12 +78,7 @@ QString write_tone(const QString& path) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         s[i] = qint16(12000 * std::sin(2 * M_PI * 1000 * double(i) / rate));
     }
-    WavWriter w;
-    QString error;
-    w.open(path, rate, &error);
-    w.write(s.data(), qsizetype(s.size()));
-    w.close();
-    return path;
+    return write_wav(path, rate, s);
 }
 
 // Clicks of 20 ms each second, the first 500 ms in, for ten seconds.
@@ -102,12 +91,7 @@ QString write_clicks(const QString& path) {
             s[std::size_t(from + i)] = qint16(24000 * std::sin(2 * M_PI * 1000 * i / rate));
         }
     }
-    WavWriter w;
-    QString error;
-    w.open(path, rate, &error);
-    w.write(s.data(), qsizetype(s.size()));
-    w.close();
-    return path;
+    return write_wav(path, rate, s);
 }
 
 // The audio's delay from the sound server to the page's AudioWorklet, in
@@ -119,37 +103,20 @@ void browser_latency(const QString& url, QtAudioEngine& player, const QString& c
         std::printf("web audio delay: skipped, no Chromium or tests/web/node_modules\n");
         return;
     }
-    QProcess node;
-    node.setWorkingDirectory(scripts);
-    QByteArray pending;
-    QString result;
-    QObject::connect(&node, &QProcess::readyReadStandardOutput, [&] {
-        pending += node.readAllStandardOutput();
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            if (line == QLatin1String("STEP clicks")) {
+    QStringList lines;
+    run_page_script(
+        scripts, {QStringLiteral("latency"), url},
+        [&](const QString& step) {
+            if (step == QLatin1String("clicks")) {
                 QString error;
                 player.open_player(clicks, &error);
-                node.write(QByteArray("OK ") +
-                           QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
-            } else if (line == QLatin1String("STEP clicks-off")) {
-                player.close_player();
-                node.write("OK\n");
-            } else if (line.startsWith(QLatin1String("RESULT ")) ||
-                       line.startsWith(QLatin1String("FAIL "))) {
-                result = line;
+                return QStringLiteral("OK %1").arg(QDateTime::currentMSecsSinceEpoch());
             }
-        }
-    });
-    node.start(QStringLiteral("node"),
-               {QStringLiteral("page_test.mjs"), QStringLiteral("latency"), url});
-    QElapsedTimer wait;
-    wait.start();
-    while (node.state() != QProcess::NotRunning && wait.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+            player.close_player();
+            return QStringLiteral("OK");
+        },
+        &lines, 60000);
+    QString result = lines.filter(QRegularExpression(QStringLiteral("^(RESULT|FAIL) "))).value(0);
     const QStringList r = result.split(u' ');
     if (r.value(0) != QLatin1String("RESULT")) {
         std::printf("web audio delay: not measured (%s)\n", qUtf8Printable(result));
@@ -187,10 +154,7 @@ int main(int argc, char** argv) {
             arrived = line;
         }
     });
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = free_port();
     prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
     SondrelApp app(ProgramFolder(home.path()), false);
     app.enable_web(port);
@@ -293,23 +257,9 @@ int main(int argc, char** argv) {
 
     // A page that asked for the audio and stopped reading.
     QTcpSocket stuck;
-    stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    stuck.connectToHost(QHostAddress::LocalHost, port);
-    stuck.waitForConnected(5000);
-    stuck.write(
-        "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: http://127.0.0.1\r\nCookie: " + cookie +
-        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-    const QByteArray text = R"({"cmd":"audio","on":true})";
-    QByteArray frame("\x81", 1);
-    frame += char(0x80 | text.size());
-    const QByteArray mask("\x01\x02\x03\x04", 4);
-    frame += mask;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        frame += char(text[i] ^ mask[i % 4]);
-    }
+    open_stuck_page(stuck, port, cookie);
     run_events_for(500);
-    stuck.write(frame);
+    ask_for_audio(stuck);
     run_events_for(2000);
 
     std::vector<long> rss;

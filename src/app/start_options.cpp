@@ -1,5 +1,31 @@
 #include "app/start_options.h"
 
+namespace {
+
+// "--NAME" or "--NAME=PORT" of a server for this run: true when the
+// argument is one (*error set when its port is not one).
+bool server_option(const QString& argument, const QString& name, bool* on, quint16* port,
+                   QString* error) {
+    if (argument == name) {
+        *on = true;
+        return true;
+    }
+    if (!argument.startsWith(name + u'=')) {
+        return false;
+    }
+    bool ok = false;
+    const uint number = argument.mid(name.size() + 1).toUInt(&ok);
+    if (!ok || number < 1 || number > 65535) {
+        *error = QStringLiteral("%1 needs a port from 1 to 65535").arg(name);
+        return true;
+    }
+    *on = true;
+    *port = quint16(number);
+    return true;
+}
+
+} // namespace
+
 StartOptions parse_start_options(const QStringList& arguments) {
     StartOptions options;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -14,28 +40,13 @@ StartOptions parse_start_options(const QStringList& arguments) {
             options.home = arguments[++i];
         } else if (a.startsWith(QLatin1String("--home="))) {
             options.home = a.mid(7);
-        } else if (a == QLatin1String("--rigctld")) {
-            options.rigctld = true;
-        } else if (a.startsWith(QLatin1String("--rigctld="))) {
-            bool ok = false;
-            const uint port = a.mid(10).toUInt(&ok);
-            if (!ok || port < 1 || port > 65535) {
-                options.error = QStringLiteral("--rigctld needs a port from 1 to 65535");
+        } else if (server_option(a, QStringLiteral("--rigctld"), &options.rigctld,
+                                 &options.rigctld_port, &options.error) ||
+                   server_option(a, QStringLiteral("--web"), &options.web, &options.web_port,
+                                 &options.error)) {
+            if (!options.error.isEmpty()) {
                 break;
             }
-            options.rigctld = true;
-            options.rigctld_port = quint16(port);
-        } else if (a == QLatin1String("--web")) {
-            options.web = true;
-        } else if (a.startsWith(QLatin1String("--web="))) {
-            bool ok = false;
-            const uint port = a.mid(6).toUInt(&ok);
-            if (!ok || port < 1 || port > 65535) {
-                options.error = QStringLiteral("--web needs a port from 1 to 65535");
-                break;
-            }
-            options.web = true;
-            options.web_port = quint16(port);
         } else if (a == QLatin1String("--web-password")) {
             options.web_password = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {

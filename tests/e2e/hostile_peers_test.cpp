@@ -34,12 +34,6 @@ double resident_mb() {
     return 0;
 }
 
-quint16 free_port() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Writes more of the same whenever the peer's socket has room, for that long.
 void flood(QTcpSocket& socket, const QByteArray& chunk, int ms,
            const std::function<void()>& meanwhile = {}) {

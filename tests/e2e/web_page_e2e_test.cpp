@@ -9,11 +9,11 @@
 #include "receiver/receiver.h"
 #include "stations/database_files.h"
 #include "support/sound.h"
+#include "support/web_clients.h"
 #include "web/web_remote.h"
 #include "window_bench.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -37,44 +37,19 @@ QString missing_browser() {
     return {};
 }
 
-quint16 free_port() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// The page script run to its end, its steps answered by answer(step).
-void run_page_script(const QStringList& arguments,
+// The page script run to its end, its steps answered by answer(step);
+// each of its checks a check here.
+void run_page_checks(const QStringList& arguments,
                      const std::function<QString(const QString& step)>& answer) {
-    QProcess node;
-    node.setWorkingDirectory(kScripts);
-    node.setProcessChannelMode(QProcess::SeparateChannels);
     QStringList said;
-    QByteArray pending;
-    QObject::connect(&node, &QProcess::readyReadStandardOutput, [&] {
-        pending += node.readAllStandardOutput();
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            said.append(line);
-            if (line.startsWith(QLatin1String("STEP "))) {
-                node.write((answer(line.mid(5)) + u'\n').toUtf8());
-            }
-        }
-    });
-    node.start(QStringLiteral("node"), QStringList{QStringLiteral("page_test.mjs")} + arguments);
-    ASSERT_TRUE(node.waitForStarted());
-    ASSERT_TRUE(wait_until([&] { return node.state() == QProcess::NotRunning; }, 120000))
-        << said.join('\n').toStdString();
+    const int code = run_page_script(kScripts, arguments, answer, &said);
     for (const QString& line : said) {
         std::printf("page: %s\n", qUtf8Printable(line));
         if (line.startsWith(QLatin1String("FAIL "))) {
             ADD_FAILURE() << line.toStdString();
         }
     }
-    EXPECT_EQ(node.exitCode(), 0) << said.join('\n').toStdString()
-                                  << node.readAllStandardError().toStdString();
+    EXPECT_EQ(code, 0) << said.join('\n').toStdString();
     EXPECT_GE(said.filter(QStringLiteral("PASS ")).size(), 3) << said.join('\n').toStdString();
 }
 
@@ -115,7 +90,7 @@ TEST(WebPage, TheRemoteInABrowser) {
     if (sound) {
         arguments.append(QStringLiteral("audio"));
     }
-    run_page_script(arguments, [&](const QString& step) -> QString {
+    run_page_checks(arguments, [&](const QString& step) -> QString {
         const QStringList words = step.split(u' ');
         if (words[0] == QLatin1String("sent")) {
             const bool ok = wait_until([&] { return b.received.contains(words.value(1)); });
@@ -161,7 +136,7 @@ TEST(WebPage, APasswordAndAnotherOrigin) {
     const QByteArray settings = ini.readAll();
     EXPECT_FALSE(settings.contains("right horse")) << "not in the clear";
     EXPECT_TRUE(settings.contains("password_hash=pbkdf2-sha256$"));
-    run_page_script(
+    run_page_checks(
         {QStringLiteral("login"), b.app->web().url().toString(), QStringLiteral("right horse")},
         [](const QString&) { return QStringLiteral("NO unknown step"); });
     b.close_and_wait();

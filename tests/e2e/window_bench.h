@@ -13,11 +13,19 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// A port of 127.0.0.1 that was free a moment ago.
+inline quint16 free_port() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 struct Bench {
     // radio_keys: lines of the [Radio] section besides the port.

@@ -1101,12 +1101,6 @@ TEST(SpotterPage, LoginSpotTuneSendAndQuit) {
 
 namespace {
 
-quint16 free_port() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // The Tracking page drives the receiver on the real serial line while
 // tracking is on, and a rigctld client does the same beside it.
 TEST(TrackingPage, TrackOnOffAndARigctldClient) {

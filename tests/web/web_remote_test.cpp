@@ -1,6 +1,7 @@
 #include "../audio/fake_audio_engine.h"
 #include "../stations/station_fixture.h"
 #include "support/wait.h"
+#include "support/web_clients.h"
 #include "web/http_message.h"
 #include "web/web_access.h"
 #include "web/web_control.h"
@@ -403,27 +404,11 @@ TEST(WebRemote, AudioToThePagesThatAsk) {
     listener.send(R"({"cmd":"audio","on":false})");
     EXPECT_TRUE(wait_until([&] { return !rig.audio.stream; })) << "no listener, no capture";
 
-    // A page that asks for audio and then reads nothing more: a WebSocket
-    // of its own that stops reading after the handshake.
+    // A page that asks for audio and then reads nothing more.
     QTcpSocket stuck;
-    stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    stuck.connectToHost(QHostAddress::LocalHost, quint16(rig.port));
-    ASSERT_TRUE(stuck.waitForConnected(5000));
-    stuck.write("GET /ws HTTP/1.1\r\nHost: " + rig.host() + "\r\nOrigin: http://" + rig.host() +
-                "\r\nCookie: " + cookie +
-                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: "
-                "13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    open_stuck_page(stuck, quint16(rig.port), cookie);
     ASSERT_TRUE(wait_until([&] { return rig.web.page_count() == 3; }));
-    // {"cmd":"audio","on":true}, masked as a client must.
-    const QByteArray text = R"({"cmd":"audio","on":true})";
-    QByteArray frame("\x81", 1);
-    frame += char(0x80 | text.size());
-    const QByteArray mask("\x01\x02\x03\x04", 4);
-    frame += mask;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        frame += char(text[i] ^ mask[i % 4]);
-    }
-    stuck.write(frame);
+    ask_for_audio(stuck);
     ASSERT_TRUE(wait_until([&] { return rig.audio.stream; }));
     qint64 most = 0;
     for (int minute = 0; minute < 30; ++minute) {
