@@ -1,0 +1,99 @@
+#include "signal/great_circle.h"
+
+#include <QTimeZone>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace great_circle;
+
+// The reference: the haversine formula, written out here on its own.
+double haversine_km(Point a, Point b) {
+    const double r = 3.14159265358979323846 / 180;
+    const double dlat = (b.latitude - a.latitude) * r;
+    const double dlon = (b.longitude - a.longitude) * r;
+    const double h = std::pow(std::sin(dlat / 2), 2) + std::cos(a.latitude * r) *
+                                                           std::cos(b.latitude * r) *
+                                                           std::pow(std::sin(dlon / 2), 2);
+    return 2 * earth_radius_km * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// Distances and bearings against published great-circle figures and the
+// haversine reference: across the dateline, over a pole, the same point,
+// the antipode.
+TEST(GreatCircle, DistancesAndBearings) {
+    const struct {
+        const char* name;
+        Point a, b;
+        double km;      // published, or the reference's
+        double bearing; // from a to b
+    } cases[] = {
+        {"London to New York", {51.5074, -0.1278}, {40.7128, -74.0060}, 5570.2, 288.3},
+        {"Woofferton to Kranji", {52.32, -2.72}, {1.42, 103.73}, 10988.9, 76.0},
+        {"across the dateline", {0, 179}, {0, -179}, 222.4, 90.0},
+        {"from the north pole", {90, 0}, {0, 0}, 10007.5, 180.0},
+        {"the same point", {48.2, 16.4}, {48.2, 16.4}, 0.0, 0.0},
+        {"the antipode", {0, 0}, {0, 180}, 20015.1, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(distance_km(c.a, c.b), c.km, c.km * 0.002 + 0.1) << c.name;
+        EXPECT_NEAR(distance_km(c.a, c.b), haversine_km(c.a, c.b), 0.1) << c.name;
+        if (c.km > 0 && c.km < 20000) {
+            EXPECT_NEAR(bearing_deg(c.a, c.b), c.bearing, 0.2) << c.name;
+        }
+    }
+    EXPECT_NEAR(long_path_km({51.5074, -0.1278}, {40.7128, -74.0060}), circumference_km - 5570.2,
+                0.1);
+    EXPECT_DOUBLE_EQ(bearing_deg({10, 10}, {10, 10}), 0);
+}
+
+TEST(GreatCircle, Locators) {
+    const auto near = [](std::optional<Point> p, double lat, double lon) {
+        return p && std::abs(p->latitude - lat) < 1e-6 && std::abs(p->longitude - lon) < 1e-6;
+    };
+    EXPECT_TRUE(near(from_locator("JO62"), 52.5, 13.0));
+    EXPECT_TRUE(near(from_locator("jo62qm"), 52 + 12 / 24.0 + 1 / 48.0, 12 + 16 / 12.0 + 1 / 24.0));
+    EXPECT_TRUE(near(from_locator(" JO62QM12 "), 52 + 12 / 24.0 + 2 / 240.0 + 1 / 480.0,
+                     12 + 16 / 12.0 + 1 / 120.0 + 1 / 240.0));
+    EXPECT_TRUE(near(from_locator("AA00"), -89.5, -179.0));
+    EXPECT_TRUE(near(from_locator("RR99xx99"), 90 - 1 / 480.0, 180 - 1 / 240.0));
+    for (const char* bad :
+         {"", "JO6", "JO62Q", "ZZ99", "JO62QZ", "JO62QM1A", "62JO", "JO62QM123"}) {
+        EXPECT_FALSE(from_locator(bad)) << bad;
+    }
+    EXPECT_TRUE(from_degrees("52.52", "-13.4"));
+    for (const auto& [lat, lon] : {std::pair{"91", "0"}, std::pair{"0", "181"},
+                                   std::pair{"north", "0"}, std::pair{"nan", "0"}}) {
+        EXPECT_FALSE(from_degrees(lat, lon)) << lat << ' ' << lon;
+    }
+}
+
+TEST(GreatCircle, OffTheBeamFoldsToAHalfTurn) {
+    const struct {
+        double azimuth, bearing, off;
+    } cases[] = {{82, 100, 18}, {350, 10, 20}, {10, 350, 20}, {0, 180, 180},
+                 {359, 0, 1},   {90, 90, 0},   {720, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(off_beam_deg(c.azimuth, c.bearing), c.off)
+            << c.azimuth << ' ' << c.bearing;
+    }
+}
+
+// The sun: overhead at the equator at noon of an equinox, down all day in
+// the polar night, up at midnight in the midnight sun, on the grey line
+// just after sunset.
+TEST(GreatCircle, TheSunAtKnownTimes) {
+    const auto utc = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+    };
+    EXPECT_GT(solar_elevation_deg({0, 0}, utc(2026, 3, 20, 12, 7)), 88.5);
+    EXPECT_EQ(sun_at({0, 0}, utc(2026, 3, 20, 12, 0)), Sun::Day);
+    EXPECT_EQ(sun_at({78.2, 15.6}, utc(2026, 12, 21, 11, 0)), Sun::Night) << "polar night";
+    EXPECT_EQ(sun_at({78.2, 15.6}, utc(2026, 6, 21, 23, 0)), Sun::Day) << "midnight sun";
+    EXPECT_EQ(sun_at({0, 0}, utc(2026, 3, 20, 18, 15)), Sun::GreyLine);
+    EXPECT_EQ(sun_at({0, 0}, utc(2026, 3, 21, 0, 0)), Sun::Night);
+    EXPECT_EQ(sun_text(Sun::GreyLine), "grey line");
+}
+
+} // namespace
