@@ -19,6 +19,9 @@ CREATE TABLE tbl_frequency (
     AGC       VARCHAR(255),
     Days      VARCHAR(20),
     source    VARCHAR(20) NOT NULL DEFAULT '',
+    site      VARCHAR(20),
+    power     VARCHAR(10),
+    azimuth   VARCHAR(10),
     ID        INTEGER CONSTRAINT ID PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX tbl_frequency_frequenza ON tbl_frequency (Frequenza);

@@ -15,7 +15,25 @@ namespace sheet = station_sheet;
 
 struct Schedule {
     QString frequency, station, call, country, language, start, end, notes, days;
+    QString site, power, azimuth;
 };
+
+// EiBi names a transmitter site in the remarks: "/THA-u" (site u of
+// Thailand), "/KWT" (Kuwait's usual site), or a code of the station's own
+// country ("b"); no code: the country's usual site. As "THA/u", "KWT/".
+QString eibi_site(QStringView itu, QStringView remarks) {
+    if (remarks.startsWith(u'/')) {
+        const QStringView rest = remarks.mid(1);
+        const qsizetype dash = rest.indexOf(u'-');
+        return dash < 0 ? rest.toString() + u'/'
+                        : rest.left(dash).toString() + u'/' + rest.mid(dash + 1).toString();
+    }
+    const bool code =
+        !remarks.isEmpty() && remarks.size() <= 3 &&
+        std::all_of(remarks.begin(), remarks.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
+        remarks.front().isLetter();
+    return itu.toString() + u'/' + (code ? remarks.toString() : QString());
+}
 
 QStringList row_of(const Schedule& s, const Defaults& d) {
     QStringList row(sheet::kColumnCount);
@@ -33,6 +51,9 @@ QStringList row_of(const Schedule& s, const Defaults& d) {
     row[sheet::kAtten] = QStringLiteral("OFF");
     row[sheet::kAgc] = d.agc;
     row[sheet::kDays] = s.days;
+    row[sheet::kSite] = s.site;
+    row[sheet::kPower] = s.power;
+    row[sheet::kAzimuth] = s.azimuth;
     return row;
 }
 
@@ -135,6 +156,9 @@ Rows fixed_column_rows(const QStringList& lines, const FixedLayout& layout,
             s.language = at(line, layout.language).toString();
             s.notes = notes_of(at(line, layout.notes), at(line, layout.power),
                                at(line, layout.azimuth), layout.azimuth_lead);
+            s.site = s.call;
+            s.power = at(line, layout.power).trimmed().toString();
+            s.azimuth = at(line, layout.azimuth).trimmed().toString();
             if (layout.days.from > 0) {
                 s.days = hfcc_days(at(line, layout.days));
             }
@@ -202,6 +226,9 @@ Rows swskeds_csv_rows(const QStringList& lines, const Defaults& defaults,
         s.start = csv_time(at(on));
         s.end = csv_time(at(off));
         s.notes = notes_of(at(notes), at(power), at(azimuth), QLatin1String(" "));
+        s.site = s.call;
+        s.power = at(power).trimmed();
+        s.azimuth = at(azimuth).trimmed();
         rows.append(row_of(s, defaults));
         if (progress) {
             progress(i, total);
@@ -261,6 +288,7 @@ Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
         s.language = at(6).trimmed().toString();
         s.notes = at(8).toString();
         s.call = QStringLiteral("-");
+        s.site = eibi_site(at(4).trimmed(), at(8).trimmed());
         rows.append(row_of(s, defaults));
     }
     return rows;

@@ -95,6 +95,10 @@ const QVector<AddedColumn>& added_columns(DatabaseKind kind) {
         {"TBL_PREF1", "Days", "VARCHAR(20)"},
         // The schedule a station came from ("EiBi A26"); empty: the user's own.
         {"tbl_frequency", "source", "VARCHAR(20) NOT NULL DEFAULT ''"},
+        // A station's transmitter: its site code, power and antenna azimuth.
+        {"tbl_frequency", "site", "VARCHAR(20)"},
+        {"tbl_frequency", "power", "VARCHAR(10)"},
+        {"tbl_frequency", "azimuth", "VARCHAR(10)"},
     };
     static const QVector<AddedColumn> none;
     return kind == DatabaseKind::Station ? station : none;

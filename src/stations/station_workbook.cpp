@@ -14,9 +14,9 @@
 namespace station_workbook {
 
 namespace {
-const char* const kColumns[] = {"Frequenza", "Stazione", "Call",   "Tipo",  "Nazione",
-                                "Lingua",    "B_time",   "E_time", "Notes", "Modo",
-                                "BWidth",    "Atten",    "AGC",    "Days"};
+const char* const kColumns[] = {"Frequenza", "Stazione", "Call",  "Tipo",  "Nazione", "Lingua",
+                                "B_time",    "E_time",   "Notes", "Modo",  "BWidth",  "Atten",
+                                "AGC",       "Days",     "site",  "power", "azimuth"};
 constexpr int kColumnCount = station_sheet::kColumnCount;
 static_assert(std::size(kColumns) == kColumnCount);
 constexpr int kStartTime = station_sheet::kStartTime;
@@ -93,7 +93,7 @@ private:
 } // namespace
 
 bool holds_station(const QStringList& row) {
-    const auto end = row.cbegin() + std::min<qsizetype>(station_sheet::kColumnCount, row.size());
+    const auto end = row.cbegin() + std::min<qsizetype>(station_sheet::kStationColumns, row.size());
     return std::any_of(row.cbegin(), end, [](const QString& c) { return !c.trimmed().isEmpty(); });
 }
 

@@ -10,7 +10,7 @@
 class ListModel;
 
 // The station workbook: one sheet "Stations", a header row and one row per
-// station, 14 text columns from Frequency to Days.
+// station, 17 text columns from Frequency to Azimuth.
 namespace station_workbook {
 
 // The receivers' range; with the NRD-525's converter, what its eight-digit

@@ -6,23 +6,26 @@
 #include <QStringList>
 
 // The layout of the station workbook that Sondrel imports and exports and
-// Sondmorph writes: a sheet "Stations", a header row, 14 columns. An Excel
+// Sondmorph writes: a sheet "Stations", a header row, 17 columns. An Excel
 // 97-2003 sheet ends at row 65,536, so a longer list carries on in sheets
 // "Stations (2)", "Stations (3)", ..., each with the header row again, and
 // the import reads them in that order. Column N, "Days", holds the days of
-// the week a schedule gives a station ("1245", "Sa", "1234567"); workbooks
-// made before it have 13 columns and are read as they are.
+// the week a schedule gives a station ("1245", "Sa", "1234567"); columns O
+// to Q the transmitter: its site ("WOF" in HFCC's codes, "D/b" for EiBi's
+// site b of Germany, "D/" for a country's usual site), its power in kW and
+// its antenna's azimuth in degrees ("ND": non-directional). Workbooks made
+// before these columns have 13 or 14 and are read as they are.
 namespace station_sheet {
 
 inline const QString kSheetName = QStringLiteral("Stations");
 // Stations on one sheet: every row of the format but the header's.
 constexpr int kStationsPerSheet = kMaxSheetRows - 1;
 
-// The header row, column A to N.
+// The header row, column A to Q.
 inline const QStringList& header() {
-    static const QStringList h{"Frequency", "Station",   "Call",    "Type",  "Country",
-                               "Language",  "StartTime", "EndTime", "Notes", "Mode",
-                               "BWidth",    "Atten",     "AGC",     "Days"};
+    static const QStringList h{"Frequency", "Station", "Call",  "Type",  "Country", "Language",
+                               "StartTime", "EndTime", "Notes", "Mode",  "BWidth",  "Atten",
+                               "AGC",       "Days",    "Site",  "Power", "Azimuth"};
     return h;
 }
 
@@ -41,8 +44,13 @@ enum Column {
     kAtten,
     kAgc,
     kDays,
+    kSite,
+    kPower,
+    kAzimuth,
     kColumnCount
 };
+// A row holds a station when one of these, A to N, holds text.
+constexpr int kStationColumns = kDays + 1;
 
 // "Stations" for part 1, "Stations (n)" for part n.
 QString sheet_name(int part);

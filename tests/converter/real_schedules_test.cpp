@@ -87,7 +87,7 @@ TEST_F(RealSchedules, EibiA23WithOurCountryList) {
     expect_well_formed(rows);
     EXPECT_EQ(rows.first(),
               (QStringList{"18.1", "RDL Russian Navy", "-", "BROADCAST", "Russia", "-CW", "00:00",
-                           "23:59", "m", "AM", "WIDE", "OFF", "SLOW", ""}));
+                           "23:59", "m", "AM", "WIDE", "OFF", "SLOW", "", "RUS/m", "", ""}));
     // The days and the language of each broadcast, named from the README.
     const QStringList* twr = find_row(rows, "612", "16:15", sheet::kDays, QStringLiteral("Sa"));
     ASSERT_TRUE(twr);
@@ -124,7 +124,7 @@ TEST_F(RealSchedules, HfccA26WithItsOwnCodeTables) {
     EXPECT_EQ(rows.first(), (QStringList{"2485", "Vanuatu Broadcasting and Television Corporation",
                                          "Port Vila", "BROADCAST", "Vanuatu", "Bis", "10:00",
                                          "19:00", "NZL  * Power= 10  * Azimuth= 0", "AM", "WIDE",
-                                         "OFF", "OFF", "1234567"}));
+                                         "OFF", "OFF", "1234567", "PVL", "10", "0"}));
     // HFCC counts the days from Sunday: its "1" is the list's "7", "23456" is "12345".
     EXPECT_TRUE(find_row(rows, "5945", "07:00", sheet::kDays, "7"));
     EXPECT_TRUE(find_row(rows, "5970", "16:30", sheet::kDays, "12345"));

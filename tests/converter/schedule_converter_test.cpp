@@ -85,8 +85,9 @@ TEST(ScheduleConverter, EibiLinesBecomeStationRows) {
     lookup_code(rows, sheet::kCountry, list_of({"USA United States"}, CodeList::kCountryNameEnd));
     ASSERT_EQ(rows.size(), 3);
     // The language code stays a code without EiBi's list; the days as they stand.
-    EXPECT_EQ(rows[0], (QStringList{"6055", "WRMI", "-", "BROADCAST", "United States", "E", "00:00",
-                                    "23:59", "o", "USB", "NARR", "OFF", "OFF", ""}));
+    EXPECT_EQ(rows[0],
+              (QStringList{"6055", "WRMI", "-", "BROADCAST", "United States", "E", "00:00", "23:59",
+                           "o", "USB", "NARR", "OFF", "OFF", "", "USA/o", "", ""}));
     EXPECT_EQ(rows[1][sheet::kDays], "Mo");
     EXPECT_EQ(rows[1][sheet::kCountry], "XYZ"); // not in the list: kept
     EXPECT_EQ(rows[1][sheet::kNotes], "Notes here");
@@ -171,9 +172,10 @@ TEST(ScheduleConverter, HfccFileOfEightLinesGivesOneRowWithItsCodesLookedUp) {
     lists.sites = list_of({"OKE Okeechobee, FL"}, CodeList::kSiteNameEnd);
     const Rows rows = convert(Format::Hfcc, lines, {"AM", "WIDE", "FAST"}, lists);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0], (QStringList{"9955", "WRMI Radio Miami International", "Okeechobee, FL",
-                                    "BROADCAST", "United States", "Eng", "00:00", "23:59",
-                                    "NZL  * Power= 100", "AM", "WIDE", "OFF", "FAST", "12345"}));
+    EXPECT_EQ(rows[0],
+              (QStringList{"9955", "WRMI Radio Miami International", "Okeechobee, FL", "BROADCAST",
+                           "United States", "Eng", "00:00", "23:59", "NZL  * Power= 100", "AM",
+                           "WIDE", "OFF", "FAST", "12345", "OKE", "100", ""}));
 }
 
 TEST(ScheduleConverter, CommentsAndLinesWithoutFrequencyAreDropped) {
@@ -231,7 +233,7 @@ TEST(ScheduleConverter, NaswaCsvIsReadByItsHeader) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (QStringList{"5000", "WWV", "Fort Collins", "BROADCAST", "United States",
                                     "English", "00:00", "23:59", "time, frequency  * Power= 10",
-                                    "AM", "WIDE", "OFF", "SLOW", ""}));
+                                    "AM", "WIDE", "OFF", "SLOW", "", "Fort Collins", "10", ""}));
     EXPECT_EQ(rows[1][sheet::kStation], "Voice of \"Greece\"");
     EXPECT_EQ(rows[1][sheet::kStartTime], "01:00");
     EXPECT_EQ(rows[1][sheet::kEndTime], "02:30");
@@ -250,7 +252,7 @@ TEST(ScheduleConverter, SwskedsFixedColumnsLookUpCountryAndStationButNotCall) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"6000", "British Broadcasting Corporation", "WOF", "BROADCAST",
                                     "United Kingdom", "English", "01:00", "02:00", " * Azimuth= 45",
-                                    "LSB", "AUX", "OFF", "SLOW", ""}));
+                                    "LSB", "AUX", "OFF", "SLOW", "", "WOF", "", "45"}));
 }
 
 TEST(ScheduleText, LatinOneAndUtf8ReadAlike) {

@@ -96,7 +96,7 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     ASSERT_EQ(sondmorph.table().size(), 3);
     EXPECT_EQ(sondmorph.table()[1],
               (QStringList{"4885", "Rádio Clube do Pará", "-", "BROADCAST", "Brazil", "P", "00:00",
-                           "23:59", "be", "USB", "AUX", "OFF", "OFF", ""}));
+                           "23:59", "be", "USB", "AUX", "OFF", "OFF", "", "B/be", "", ""}));
     EXPECT_EQ(sondmorph.status(), "2 stations from the EiBi schedule sked.csv");
 
     // Saving over an existing file asks first; "No" keeps it.

@@ -26,6 +26,9 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     f.add({9955, "WRMI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:30", "Mo-Fr"});
     f.add({7205.5, "Rádio Clube do Pará", "E-USB", "EXT", "FAST", "ON", "RCP", "22:00", "02:00"});
     f.add({153.25, "LW"});
+    QSqlQuery(f.database.station())
+        .exec("UPDATE tbl_frequency SET site = 'OKE', power = '250', azimuth = 'ND' "
+              "WHERE Stazione = 'WRMI'");
     f.reopen();
     ListModel& m = f.lists.list(ListLayout::Id::Stations);
     const TextSheet sheet = station_workbook::sheet_of(m);
@@ -35,6 +38,7 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     EXPECT_EQ(sheet.rows[2][0], "7205.5");
     EXPECT_EQ(sheet.rows[3][0], "9955");
     EXPECT_EQ(sheet.rows[2][6], "22:00");
+    EXPECT_EQ(sheet.rows[3].mid(station_sheet::kSite), (QStringList{"OKE", "250", "ND"}));
 
     const QString path = f.dir.filePath("stations.xls");
     QString error;
@@ -48,6 +52,8 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
                                        "2|7205.500|Rádio Clube do Pará|22:00|02:00|E-USB",
                                        "3|9955.000|WRMI|06:00|07:30|AM"}));
     EXPECT_EQ(m.text(2, "Days"), "Mo-Fr") << "the schedule's days come back";
+    EXPECT_EQ(m.text(2, "site") + m.text(2, "power") + m.text(2, "azimuth"), "OKE250ND")
+        << "and its transmitter";
 
     // Merging the same workbook twice triples every station.
     QList<int> seen;
@@ -100,8 +106,7 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
 // were, and the stations have no days.
 TEST(StationWorkbook, AnOlderWorkbookWithoutDays) {
     StationFixture f;
-    QStringList header = station_sheet::header();
-    header.removeLast();
+    const QStringList header = station_sheet::header().mid(0, 13); // A to M
     const TextSheet old{"Stations",
                         {header,
                          {"6000", "Radio Habana Cuba", "-", "BROADCAST", "Cuba", "S", "23:00",
@@ -117,6 +122,7 @@ TEST(StationWorkbook, AnOlderWorkbookWithoutDays) {
     EXPECT_EQ(m.text(0, "Stazione"), "Radio Habana Cuba");
     EXPECT_EQ(m.text(0, "AGC"), "SLOW");
     EXPECT_EQ(m.text(0, "Days"), "");
+    EXPECT_EQ(m.text(0, "site"), "") << "nor a transmitter";
 }
 
 // A schedule's update replaces its own stations only, counted for the user
