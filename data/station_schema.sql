@@ -95,3 +95,5 @@ CREATE TABLE tbl_band (
     fmax      INTEGER,
     descr     VARCHAR(255)
 );
+
+CREATE TABLE tbl_site (code VARCHAR(20) NOT NULL PRIMARY KEY, name VARCHAR(80), country VARCHAR(20), latitude REAL, longitude REAL);

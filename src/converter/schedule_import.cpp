@@ -24,6 +24,8 @@ std::optional<ScheduleImport> import_schedule(ScheduleFetch::Kind kind, const QS
                                               qint64 max_unpacked, QString* error) {
     const QDir codes(code_folder);
     CodeLists lists;
+    QVector<TransmitterSite> sites;
+    QStringList refused; // sites that cannot be placed are left out
     QString schedule = path;
     Format format = Format::EiBi;
     if (kind == ScheduleFetch::Kind::EiBi) {
@@ -32,8 +34,10 @@ std::optional<ScheduleImport> import_schedule(ScheduleFetch::Kind kind, const QS
         if (const QString readme = codes.filePath(QStringLiteral("eibireadme.txt"));
             QFileInfo::exists(readme)) {
             QString ignored;
-            lists.languages = CodeList::eibi_languages(
-                schedule_text::read_lines(readme, &ignored).value_or(QStringList()));
+            const QStringList lines =
+                schedule_text::read_lines(readme, &ignored).value_or(QStringList());
+            lists.languages = CodeList::eibi_languages(lines);
+            sites = site_table::eibi_sites(lines, &refused);
         }
     } else {
         format = Format::Hfcc;
@@ -60,6 +64,11 @@ std::optional<ScheduleImport> import_schedule(ScheduleFetch::Kind kind, const QS
                                      CodeList::kBroadcasterNameEnd);
         lists.sites =
             list_of(unpacked.filePath(QStringLiteral("site.txt")), CodeList::kSiteNameEnd);
+        QString ignored;
+        sites = site_table::hfcc_sites(
+            schedule_text::read_lines(unpacked.filePath(QStringLiteral("site.txt")), &ignored)
+                .value_or(QStringList()),
+            &refused);
     }
     const auto lines = schedule_text::read_lines(schedule, error);
     if (!lines) {
@@ -70,5 +79,5 @@ std::optional<ScheduleImport> import_schedule(ScheduleFetch::Kind kind, const QS
         *error = wrong_format_text(QFileInfo(schedule).fileName(), format, c.looks_like);
         return std::nullopt;
     }
-    return ScheduleImport{std::move(c.rows), c.skipped};
+    return ScheduleImport{std::move(c.rows), c.skipped, std::move(sites)};
 }

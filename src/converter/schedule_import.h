@@ -2,6 +2,7 @@
 
 #include "converter/schedule_converter.h"
 #include "converter/schedule_fetch.h"
+#include "converter/site_table.h"
 
 #include <optional>
 
@@ -16,6 +17,9 @@
 struct ScheduleImport {
     schedule_converter::Rows rows;
     int skipped = 0;
+    // The transmitter sites of the schedule's list (HFCC's site.txt, EiBi's
+    // README), when there.
+    QVector<TransmitterSite> sites;
 };
 std::optional<ScheduleImport> import_schedule(ScheduleFetch::Kind kind, const QString& path,
                                               const QString& code_folder,

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -104,7 +105,27 @@ const QVector<AddedColumn>& added_columns(DatabaseKind kind) {
     return kind == DatabaseKind::Station ? station : none;
 }
 
+const QVector<AddedTable>& added_tables(DatabaseKind kind) {
+    // Transmitter sites with their coordinates, from the schedules' lists.
+    static const QVector<AddedTable> station{
+        {"tbl_site", "CREATE TABLE tbl_site (code VARCHAR(20) NOT NULL PRIMARY KEY, "
+                     "name VARCHAR(80), country VARCHAR(20), latitude REAL, longitude REAL)"},
+    };
+    static const QVector<AddedTable> none;
+    return kind == DatabaseKind::Station ? station : none;
+}
+
 bool add_missing_columns(QSqlDatabase& db, DatabaseKind kind, QString* error) {
+    for (const AddedTable& t : added_tables(kind)) {
+        QSqlQuery q(db);
+        // The statement is the program's own, never outside text.
+        if (!q.exec(QString::fromLatin1(t.create).replace(
+                QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS ")))) {
+            *error = QStringLiteral("%1 not added: %2")
+                         .arg(QLatin1String(t.table), q.lastError().databaseText());
+            return false;
+        }
+    }
     const Schema found = schema_of(db);
     for (const AddedColumn& a : added_columns(kind)) {
         const auto have = found.constFind(QString::fromLatin1(a.table).toLower());
@@ -148,6 +169,13 @@ DatabaseCheck check_database(const QSqlDatabase& db, DatabaseKind kind, const QS
     const Schema& expected = expected_schema(kind);
     for (auto t = expected.cbegin(); t != expected.cend(); ++t) {
         const auto have = found.constFind(t.key());
+        const bool added = std::any_of(
+            added_tables(kind).cbegin(), added_tables(kind).cend(), [&](const AddedTable& a) {
+                return t.key().compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0;
+            });
+        if (have == found.cend() && added) {
+            continue; // made on open
+        }
         if (have == found.cend()) {
             return {R::Foreign,
                     QStringLiteral("%1 is not %2: it has no table %3").arg(file, what, t.key())};

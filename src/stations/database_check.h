@@ -32,8 +32,15 @@ struct AddedColumn {
     const char* declaration;
 };
 const QVector<AddedColumn>& added_columns(DatabaseKind kind);
-// Adds those a file lacks (old rows get the declaration's default). false,
-// with SQLite's reason, when one cannot be added.
+// Tables added since the first layout: a file without one is still ours,
+// and gets it on open.
+struct AddedTable {
+    const char* table;
+    const char* create; // the statement that makes it
+};
+const QVector<AddedTable>& added_tables(DatabaseKind kind);
+// Adds the columns and tables a file lacks (old rows get the declaration's
+// default). false, with SQLite's reason, when one cannot be added.
 bool add_missing_columns(QSqlDatabase& db, DatabaseKind kind, QString* error);
 
 // The same on a file, through a read-only connection of its own.

@@ -1,5 +1,7 @@
 #include "stations/schedule_merge.h"
 
+#include "stations/station_sites.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -21,6 +23,10 @@ std::optional<station_workbook::SourceSummary> ScheduleMerge::run(bool apply,
             QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -262144"));
             summary = station_workbook::replace_source(db, sheets, source, schedule, apply, error,
                                                        {}, max_khz);
+            if (summary && apply && !sites.isEmpty() &&
+                !station_sites::store(db, sites, eibi_sites, error)) {
+                summary.reset();
+            }
             db.close();
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "converter/site_table.h"
 #include "stations/station_workbook.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ struct ScheduleMerge {
     QString schedule; // "EiBi": its other seasons are replaced too
     QVector<TextSheet> sheets;
     double max_khz = station_workbook::kMaxKhz;
+    // The schedule's transmitter sites, stored with its stations.
+    QVector<TransmitterSite> sites;
+    bool eibi_sites = false;
 
     // What replacing would do (apply false: nothing changed) or did.
     std::optional<station_workbook::SourceSummary> run(bool apply, QString* error) const;

@@ -133,9 +133,9 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
         }
         if (o.import->skipped > 0) {
             notes_.append(QStringLiteral("%1: %2 lines of %3 left out (no frequency or time)")
-                             .arg(o.source())
-                             .arg(o.import->skipped)
-                             .arg(QFileInfo(o.path).fileName()));
+                              .arg(o.source())
+                              .arg(o.import->skipped)
+                              .arg(QFileInfo(o.path).fileName()));
         }
         QVector<QStringList> rows;
         rows.reserve(o.import->rows.size() + 1);
@@ -151,15 +151,17 @@ void ScheduleUpdater::converted(const QVector<ScheduleUpdate::Outcome>& outcomes
         }
         if (beyond > 0) {
             notes_.append(QStringLiteral("%1: %2 stations above %3 kHz left out")
-                             .arg(o.source())
-                             .arg(beyond)
-                             .arg(place_.max_khz));
+                              .arg(o.source())
+                              .arg(beyond)
+                              .arg(place_.max_khz));
         }
         pending_.append({ScheduleMerge{place_.database_path,
                                        o.source(),
                                        name,
                                        {TextSheet{QStringLiteral("Stations"), std::move(rows)}},
-                                       place_.max_khz},
+                                       place_.max_khz,
+                                       o.import->sites,
+                                       o.kind == ScheduleFetch::Kind::EiBi},
                          {},
                          key});
     }

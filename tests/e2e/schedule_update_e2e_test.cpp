@@ -2,6 +2,8 @@
 // a web server of the test as the season's files, updated into the station
 // list of the whole program through its window.
 #include "converter/schedule_season.h"
+#include "stations/station_database.h"
+#include "stations/station_lists.h"
 #include "support/web_server.h"
 #include "window_bench.h"
 
@@ -64,6 +66,9 @@ TEST(ScheduleUpdateWindow, RealSchedulesIntoTheStationList) {
         [&] { return bench.label("lbl_schedule_update").startsWith("Replaced: "); }, 120000));
     EXPECT_TRUE(wait_until([&] { return grid->model()->rowCount() == before + 11613 + 3305; }))
         << grid->model()->rowCount();
+    QSqlQuery sites(bench.app->lists().database().station());
+    ASSERT_TRUE(sites.exec("SELECT count(*) FROM tbl_site") && sites.next());
+    EXPECT_GE(sites.value(0).toInt(), 690) << "HFCC's site table stored";
     EXPECT_TRUE(QFile::exists(bench.dir.filePath("Schedules/" + season.hfcc_file())));
     EXPECT_TRUE(QFile::exists(bench.dir.filePath("Schedules/" + season.eibi_file())));
     bench.close_and_wait();

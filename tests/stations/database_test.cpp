@@ -192,6 +192,9 @@ TEST(StationDatabase, AnEarlierLayoutGetsTheNewColumns) {
            {"ALTER TABLE tbl_timer DROP COLUMN utc", "ALTER TABLE tbl_timer DROP COLUMN days",
             "ALTER TABLE tbl_frequency DROP COLUMN Days", "ALTER TABLE TBL_PREF1 DROP COLUMN Days",
             "ALTER TABLE tbl_frequency DROP COLUMN source",
+            "ALTER TABLE tbl_frequency DROP COLUMN site",
+            "ALTER TABLE tbl_frequency DROP COLUMN power",
+            "ALTER TABLE tbl_frequency DROP COLUMN azimuth", "DROP TABLE tbl_site",
             "INSERT INTO tbl_timer (start, stop, stazione) VALUES ('06:00', '06:30', 'Kept')",
             "INSERT INTO tbl_frequency (Frequenza, Stazione) VALUES (9420, 'Kept too')"});
     EXPECT_TRUE(check_database_file(files.station, DatabaseKind::Station, true).ok());
@@ -210,6 +213,9 @@ TEST(StationDatabase, AnEarlierLayoutGetsTheNewColumns) {
         EXPECT_TRUE(q.value(1).isNull());
         EXPECT_EQ(q.value(2).toString(), "") << "a station of an older file is the user's own";
         EXPECT_TRUE(q.exec("SELECT Days FROM TBL_PREF1"));
+        EXPECT_TRUE(q.exec("SELECT site, power, azimuth FROM tbl_frequency"));
+        EXPECT_TRUE(q.exec("SELECT code, name, country, latitude, longitude FROM tbl_site"))
+            << "the sites' table made";
         db.close();
     }
     // Opened again, nothing more is added.

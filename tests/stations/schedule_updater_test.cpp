@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 #include "station_fixture.h"
 #include "stations/schedule_updater.h"
+#include "stations/station_sites.h"
 #include "stations/ui/schedule_update_bar.h"
 #include "support/fake_clock.h"
 #include "support/wait.h"
@@ -38,7 +39,9 @@ QByteArray hfcc_zip(const QString& path) {
         EXPECT_TRUE(zip.open(QuaZip::mdCreate));
         for (const auto& [name, bytes] :
              {std::pair{"B25all00.TXT", schedule},
-              std::pair{"admin.txt", QByteArray("; ADMIN.TXT\nG   UK\n")}}) {
+              std::pair{"admin.txt", QByteArray("; ADMIN.TXT\nG   UK\n")},
+              std::pair{"site.txt", QByteArray("; SITE.TXT\nWOF Woofferton                     "
+                                               "G   52N19 002W43\n")}}) {
             QuaZipFile f(&zip);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
             f.write(bytes);
@@ -145,6 +148,10 @@ TEST(ScheduleUpdater, CountsFirstAndReplacesOnlyTheSchedulesStations) {
     EXPECT_EQ(rig.count("source = 'EiBi A26'"), 3);
     EXPECT_EQ(rig.count("source = 'HFCC B25' AND Nazione = 'UK'"), 2) << "HFCC's own admin.txt";
     EXPECT_EQ(rig.count("source = '' AND Stazione = 'My own find'"), 1);
+    const auto woofferton = station_sites::find(rig.f.database.station(), "WOF");
+    ASSERT_TRUE(woofferton) << "the archive's sites stored";
+    EXPECT_NEAR(woofferton->latitude, 52 + 19 / 60.0, 1e-9);
+    EXPECT_EQ(rig.count("site = 'WOF' AND power = '250' AND azimuth = '114'"), 1);
     EXPECT_EQ(rig.settings->text("schedules", "eibi_etag"), "\"e1\"");
     EXPECT_EQ(rig.settings->text("schedules", "eibi_source"), "EiBi A26");
     EXPECT_FALSE(rig.updater->due());
