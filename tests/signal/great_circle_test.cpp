@@ -1,6 +1,9 @@
+#include "settings/settings_store.h"
 #include "signal/great_circle.h"
+#include "signal/station_path.h"
 
-#include <QTimeZone>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -94,6 +97,64 @@ TEST(GreatCircle, TheSunAtKnownTimes) {
     EXPECT_EQ(sun_at({0, 0}, utc(2026, 3, 20, 18, 15)), Sun::GreyLine);
     EXPECT_EQ(sun_at({0, 0}, utc(2026, 3, 21, 0, 0)), Sun::Night);
     EXPECT_EQ(sun_text(Sun::GreyLine), "grey line");
+}
+
+} // namespace
+
+namespace {
+
+using namespace great_circle;
+
+// The listener's place from the settings, and a station's path to it: the
+// beam's azimuth as schedules give it, a number, "ND", or nonsense.
+TEST(StationPath, TheListenerAndAPath) {
+    QTemporaryDir dir;
+    const auto with = [&](const QByteArray& station) {
+        QFile ini(dir.filePath("sondrel.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[station]\n" + station);
+        ini.close();
+        return SettingsStore(dir.filePath("sondrel.ini"));
+    };
+    QString error;
+    const struct {
+        QByteArray station;
+        bool placed;
+        const char* error; // the start of what is said
+    } cases[] = {
+        {"locator=io82ki\n", true, ""},
+        {"locator=IO82KI\nlatitude=1\nlongitude=2\n", true, ""},
+        {"latitude=52.3\nlongitude=-2.7\n", true, ""},
+        {"", false, ""},
+        {"locator=XX99\n", false, "\"XX99\" is not a Maidenhead locator"},
+        {"latitude=95\nlongitude=0\n", false, "\"95, 0\" is not a place"},
+        {"latitude=north\n", false, "\"north, \" is not a place"},
+    };
+    for (const auto& c : cases) {
+        error = QStringLiteral("<unset>");
+        const auto p = station_path::listener(with(c.station), &error);
+        EXPECT_EQ(p.has_value(), c.placed) << c.station.toStdString();
+        if (!c.placed) {
+            EXPECT_TRUE(*c.error ? error.startsWith(QLatin1String(c.error)) : error.isEmpty())
+                << c.station.toStdString() << " -> " << error.toStdString();
+        }
+    }
+
+    const Point listener{52.32, -2.72}; // near Woofferton
+    const Point kranji{1.42, 103.73};
+    const StationPath beamed = station_path::between(listener, kranji, "300");
+    EXPECT_NEAR(beamed.km, 10988.9, 0.1);
+    EXPECT_NEAR(beamed.bearing_from_listener, 76.0, 0.1);
+    ASSERT_TRUE(beamed.off_beam);
+    EXPECT_NEAR(*beamed.off_beam, off_beam_deg(300, beamed.bearing_from_site), 1e-9);
+    EXPECT_NEAR(beamed.long_path_km + beamed.km, circumference_km, 1e-6);
+    EXPECT_EQ(station_path::between(listener, kranji, "ND").words(),
+              "10,989 km at 76°, non-directional");
+    EXPECT_FALSE(station_path::between(listener, kranji, "400").off_beam);
+    EXPECT_FALSE(station_path::between(listener, kranji, "east").off_beam);
+    EXPECT_EQ(station_path::between(listener, kranji, "").words(), "10,989 km at 76°");
+    // A listener at the pole: the path is the meridian down to the site.
+    EXPECT_NEAR(station_path::between({90, 0}, kranji, "").km, (90 - 1.42) * 111.195, 1);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "signal/great_circle.h"
+
+#include <QString>
+#include <optional>
+
+class SettingsStore;
+
+// The path from a station's transmitter to the listener: its length, the
+// bearings both ways, and how far off the antenna's beam the listener is.
+struct StationPath {
+    double km = 0;
+    double long_path_km = 0;
+    double bearing_from_listener = 0; // where the listener's antenna points
+    double bearing_from_site = 0;     // towards the listener
+    // Off the beam, 0..180; none for a non-directional antenna ("ND") or
+    // an azimuth that is not 0..359.
+    std::optional<double> off_beam;
+    bool non_directional = false;
+
+    // "8,910 km at 76°, 10° off the beam".
+    QString words() const;
+};
+
+namespace station_path {
+
+// The listener's location from [station] of the settings: the locator when
+// it is one, else latitude and longitude; nothing when neither is given.
+// *error says what is wrong with what is given.
+std::optional<great_circle::Point> listener(const SettingsStore& settings, QString* error);
+
+// A station's path; azimuth as the schedule gives it ("114", "ND", "").
+StationPath between(const great_circle::Point& listener, const great_circle::Point& site,
+                    const QString& azimuth);
+
+} // namespace station_path
