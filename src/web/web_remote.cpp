@@ -200,10 +200,23 @@ void WebRemote::on_connection() {
         auto c = std::make_unique<Connection>();
         Connection* raw = c.get();
         c->socket = s;
+        c->id = ++next_id_;
         c->deadline.setSingleShot(true);
         connect(&c->deadline, &QTimer::timeout, this, [this, raw] {
             if (raw->answering) {
-                forget(raw); // an answer never taken
+                // An answer never taken; forgotten after this timer's own
+                // signal has returned (forgetting deletes the timer).
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, raw] {
+                        const bool known =
+                            std::any_of(connections_.begin(), connections_.end(),
+                                        [raw](const auto& c) { return c.get() == raw; });
+                        if (known) {
+                            forget(raw);
+                        }
+                    },
+                    Qt::QueuedConnection);
             } else {
                 reply(raw, 408, {});
             }

@@ -97,6 +97,7 @@ private:
         QPointer<QTcpSocket> socket;
         QTimer deadline;
         bool answering = false;
+        quint64 id = 0;
     };
     struct Page {
         QPointer<QWebSocket> socket;
@@ -135,7 +136,7 @@ private:
     std::unique_ptr<QWebSocketServer> sockets_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<Page> pages_;
-    int upgrading_ = 0;
+    quint64 next_id_ = 0;
     WebAccess access_;
     OpusStream opus_;
     QTimer state_timer_;
