@@ -84,6 +84,12 @@ QtAudioEngine::~QtAudioEngine() {
     close_player();
     close_recorder();
     close_monitor();
+    close_stream();
+    // The sound objects, left to deleteLater above, go now: before the
+    // members they read from and write to (the player's reader), which die
+    // before the children of this object would.
+    qDeleteAll(findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<QAudioSource*>(Qt::FindDirectChildrenOnly));
 }
 
 // The PulseAudio server's socket (PipeWire serves the same): the one
