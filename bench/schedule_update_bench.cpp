@@ -20,13 +20,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -212,20 +210,14 @@ int main(int argc, char* argv[]) {
             QObject::connect(&updater, &ScheduleUpdater::stations_replaced, [&] {
                 replaced = total.elapsed();
                 // As the window shows it again: read on a worker, then shown.
-                auto* read = new QFutureWatcher<std::optional<ListModel::Rows>>;
-                QObject::connect(read, &QFutureWatcherBase::finished, [&, read] {
-                    read->deleteLater();
-                    if (auto rows = read->future().takeResult()) {
-                        lists.list(ListLayout::Id::Stations).show_rows(std::move(*rows));
-                        reloaded = true;
-                    }
-                });
-                read->setFuture(QtConcurrent::run([&] {
-                    QString error;
-                    return ListModel::read(files.station,
-                                           lists.list(ListLayout::Id::Stations).layout().statement,
-                                           {}, &error);
-                }));
+                ListModel::read_in_background(
+                    &lists, files.station, lists.list(ListLayout::Id::Stations).layout().statement,
+                    {}, [&](std::optional<ListModel::Rows> rows) {
+                        if (rows) {
+                            lists.list(ListLayout::Id::Stations).show_rows(std::move(*rows));
+                            reloaded = true;
+                        }
+                    });
             });
         QEventLoop loop;
         QTimer poll;

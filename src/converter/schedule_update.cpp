@@ -7,7 +7,9 @@
 #include <cstdio>
 
 QString ScheduleUpdate::schedule_name(ScheduleFetch::Kind kind) {
-    return kind == ScheduleFetch::Kind::EiBi ? QStringLiteral("EiBi") : QStringLiteral("HFCC");
+    return schedule_converter::format_name(kind == ScheduleFetch::Kind::EiBi
+                                               ? schedule_converter::Format::EiBi
+                                               : schedule_converter::Format::Hfcc);
 }
 
 QString ScheduleUpdate::Outcome::source() const {

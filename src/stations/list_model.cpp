@@ -3,6 +3,8 @@
 #include "stations/sqlite_text.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -114,6 +116,21 @@ std::optional<ListModel::Rows> ListModel::read(const QString& database_path,
     }
     sqlite3_close(db);
     return ok ? std::optional<Rows>(std::move(rows)) : std::nullopt;
+}
+
+void ListModel::read_in_background(QObject* context, const QString& database_path,
+                                   const QString& statement, const QVariantMap& values,
+                                   std::function<void(std::optional<Rows>)> done) {
+    auto* watcher = new QFutureWatcher<std::optional<Rows>>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(watcher->future().takeResult());
+                     });
+    watcher->setFuture(QtConcurrent::run([database_path, statement, values] {
+        QString error;
+        return read(database_path, statement, values, &error);
+    }));
 }
 
 void ListModel::show_rows(Rows rows) {

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     static std::optional<Rows> read(const QString& database_path, const QString& statement,
                                     const QVariantMap& values, QString* error);
     void show_rows(Rows rows);
+    // read() on a worker thread; done(rows) on context's thread when read,
+    // unless context is gone by then.
+    static void read_in_background(QObject* context, const QString& database_path,
+                                   const QString& statement, const QVariantMap& values,
+                                   std::function<void(std::optional<Rows>)> done);
     const QString& statement() const { return statement_; }
     bool filtered() const { return statement_ != layout_.statement; }
 

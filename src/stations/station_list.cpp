@@ -7,9 +7,7 @@
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
 
-#include <QFutureWatcher>
 #include <QSqlQuery>
-#include <QtConcurrent/QtConcurrentRun>
 
 StationList::StationList(StationLists& lists, StationTuner& tuner, Prompt& prompt, QObject* parent)
     : QObject(parent), lists_(lists), tuner_(tuner), prompt_(prompt) {
@@ -82,26 +80,20 @@ void StationList::no_filter_in_background() {
     const QString path = lists_.database().station().databaseName();
     const QString statement = model().layout().statement;
     const int reading = ++reading_;
-    auto* watcher = new QFutureWatcher<std::optional<ListModel::Rows>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
-        watcher->deleteLater();
-        if (reading != reading_) {
-            return;
-        }
-        std::optional<ListModel::Rows> rows = watcher->future().takeResult();
-        if (!rows) {
-            no_filter(); // said by the list's own reading, if it fails too
-            return;
-        }
-        const int id = model().id_at(current_row_);
-        model().show_rows(std::move(*rows));
-        const int row = model().row_of_id(id);
-        go_to_row(row >= 0 ? row : (model().rowCount() > 0 ? 0 : -1));
-    });
-    watcher->setFuture(QtConcurrent::run([path, statement] {
-        QString error;
-        return ListModel::read(path, statement, {}, &error);
-    }));
+    ListModel::read_in_background(
+        this, path, statement, {}, [this, reading](std::optional<ListModel::Rows> rows) {
+            if (reading != reading_) {
+                return;
+            }
+            if (!rows) {
+                no_filter(); // said by the list's own reading, if it fails too
+                return;
+            }
+            const int id = model().id_at(current_row_);
+            model().show_rows(std::move(*rows));
+            const int row = model().row_of_id(id);
+            go_to_row(row >= 0 ? row : (model().rowCount() > 0 ? 0 : -1));
+        });
 }
 
 void StationList::filter_closed() {

@@ -12,9 +12,7 @@
 #include "stations/station_lists.h"
 #include "stations/station_tuner.h"
 
-#include <QFutureWatcher>
 #include <QJsonArray>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -215,18 +213,12 @@ void WebControl::refresh_on_air() {
     }
     const QString path = lists_.database().station().databaseName();
     const int reading = ++reading_;
-    auto* watcher = new QFutureWatcher<std::optional<ListModel::Rows>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
-        watcher->deleteLater();
-        std::optional<ListModel::Rows> rows = watcher->future().takeResult();
-        if (reading != reading_ || !rows) {
-            return;
-        }
-        on_air_.show_rows(std::move(*rows));
-        emit stations_changed();
-    });
-    watcher->setFuture(QtConcurrent::run([path, s = *statement] {
-        QString error;
-        return ListModel::read(path, s.text, s.values, &error);
-    }));
+    ListModel::read_in_background(this, path, statement->text, statement->values,
+                                  [this, reading](std::optional<ListModel::Rows> rows) {
+                                      if (reading != reading_ || !rows) {
+                                          return;
+                                      }
+                                      on_air_.show_rows(std::move(*rows));
+                                      emit stations_changed();
+                                  });
 }
