@@ -1,6 +1,7 @@
 #include "converter/command_line.h"
 
 #include "common/stream_prompt.h"
+#include "converter/site_table.h"
 #include "converter/sondmorph.h"
 #include "workbook/station_sheet.h"
 #include "workbook/xls_writer.h"
@@ -195,8 +196,12 @@ int run_update(const SondmorphOptions& options, const QVector<ScheduleUpdate::So
         table.reserve(o.import->rows.size() + 1);
         table.append(station_sheet::header());
         table.append(o.import->rows);
+        QVector<TextSheet> sheets = station_sheet::sheets_of(table);
+        if (!o.import->sites.isEmpty()) {
+            sheets.append(site_table::sheet(o.import->sites, o.kind == ScheduleFetch::Kind::EiBi));
+        }
         QString error;
-        if (!write_xls(workbook, station_sheet::sheets_of(table), &error)) {
+        if (!write_xls(workbook, sheets, &error)) {
             err << "sondmorph: " << workbook << ": " << error << '\n';
             code = 1;
             continue;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 
 namespace site_table {
 
@@ -101,6 +102,43 @@ QVector<TransmitterSite> eibi_sites(const QStringList& lines, QStringList* refus
         }
         add(sites, seen, {m.captured(2), m.captured(3).trimmed(), country, *lat, *lon}, line,
             refused);
+    }
+    return sites;
+}
+
+QString key_of(const TransmitterSite& site, bool eibi) {
+    return eibi ? site.country + u'/' + site.code : site.code;
+}
+
+TextSheet sheet(const QVector<TransmitterSite>& sites, bool eibi) {
+    TextSheet out{kSheetName,
+                  {{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Country"),
+                    QStringLiteral("Latitude"), QStringLiteral("Longitude")}}};
+    out.rows.reserve(sites.size() + 1);
+    for (const TransmitterSite& s : sites) {
+        out.rows.append({key_of(s, eibi), s.name, s.country, QString::number(s.latitude, 'f', 4),
+                         QString::number(s.longitude, 'f', 4)});
+    }
+    return out;
+}
+
+QVector<TransmitterSite> from_sheet(const TextSheet& sheet, QStringList* refused) {
+    QVector<TransmitterSite> sites;
+    for (qsizetype i = 1; i < sheet.rows.size(); ++i) {
+        const QStringList& row = sheet.rows[i];
+        if (row.join(QString()).trimmed().isEmpty()) {
+            continue;
+        }
+        bool lat_ok = false;
+        bool lon_ok = false;
+        const double lat = row.value(3).trimmed().toDouble(&lat_ok);
+        const double lon = row.value(4).trimmed().toDouble(&lon_ok);
+        const QString code = row.value(0).trimmed();
+        if (code.isEmpty() || !lat_ok || !lon_ok || std::abs(lat) > 90 || std::abs(lon) > 180) {
+            refused->append(row.join(u','));
+            continue;
+        }
+        sites.append({code, row.value(1).trimmed(), row.value(2).trimmed(), lat, lon});
     }
     return sites;
 }

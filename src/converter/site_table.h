@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/xls_writer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,5 +32,18 @@ std::optional<double> angle(QStringView text);
 // (the first one stays).
 QVector<TransmitterSite> hfcc_sites(const QStringList& lines, QStringList* refused);
 QVector<TransmitterSite> eibi_sites(const QStringList& lines, QStringList* refused);
+
+// The code a station's Site column finds a site by: HFCC's "WOF", EiBi's
+// "D/b" (its country and site code; "D/" for the country's usual site).
+QString key_of(const TransmitterSite& site, bool eibi);
+
+// The workbook's sheet of sites, "Sites": a header row (Code, Name,
+// Country, Latitude, Longitude), then a site a row under its key, the
+// coordinates in decimal degrees.
+inline const QString kSheetName = QStringLiteral("Sites");
+TextSheet sheet(const QVector<TransmitterSite>& sites, bool eibi);
+// The sites of such a sheet, each under its key as code; *refused gets
+// each row without a code or with coordinates that are not a place.
+QVector<TransmitterSite> from_sheet(const TextSheet& sheet, QStringList* refused);
 
 } // namespace site_table

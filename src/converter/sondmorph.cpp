@@ -2,6 +2,7 @@
 
 #include "common/prompt.h"
 #include "converter/schedule_text.h"
+#include "converter/site_table.h"
 #include "workbook/station_sheet.h"
 #include "workbook/xls_writer.h"
 
@@ -47,12 +48,23 @@ void Sondmorph::load_code_lists() {
             tell_error(error);
         }
     }
+    // site.dat is HFCC's site.txt: its sites' coordinates go with a conversion.
+    hfcc_sites_.clear();
+    eibi_sites_.clear();
+    QStringList refused; // a site that cannot be placed is left out
+    if (const QString sites = QDir(folder_).filePath(QStringLiteral("site.dat"));
+        QFileInfo::exists(sites)) {
+        QString told; // a file that cannot be read was told above
+        hfcc_sites_ = site_table::hfcc_sites(
+            schedule_text::read_lines(sites, &told).value_or(QStringList()), &refused);
+    }
     // EiBi's README names its language codes; without it the codes stay.
     const QString readme = QDir(folder_).filePath(QStringLiteral("eibireadme.txt"));
     QString error;
     if (QFileInfo::exists(readme)) {
         if (const auto lines = schedule_text::read_lines(readme, &error)) {
             lists_.languages = CodeList::eibi_languages(*lines);
+            eibi_sites_ = site_table::eibi_sites(*lines, &refused);
         } else {
             tell_error(error);
         }
@@ -122,6 +134,7 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
     table_ = {station_sheet::header()};
     bool ok = false;
     skipped_ = 0;
+    sites_.clear();
     if (const auto lines = schedule_text::read_lines(path, error)) {
         emit progress(0, int(lines->size()));
         const Conversion c =
@@ -132,6 +145,10 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
         } else {
             table_.append(c.rows);
             skipped_ = c.skipped;
+            sites_eibi_ = format == Format::EiBi;
+            sites_ = format == Format::EiBi   ? eibi_sites_
+                     : format == Format::Hfcc ? hfcc_sites_
+                                              : QVector<TransmitterSite>();
             ok = true;
         }
     }
@@ -144,6 +161,12 @@ bool Sondmorph::convert_file(Format format, const QString& path, QString* error)
         said += QStringLiteral(" (%1 %2 skipped)")
                     .arg(english.toString(skipped_),
                          skipped_ == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    }
+    if (ok && !sites_.isEmpty()) {
+        said +=
+            QStringLiteral("; %1 %2").arg(english.toString(sites_.size()),
+                                          sites_.size() == 1 ? QStringLiteral("transmitter site")
+                                                             : QStringLiteral("transmitter sites"));
     }
     set_status(said);
     emit table_changed();
@@ -184,7 +207,11 @@ bool Sondmorph::save_to(const QString& path, QString* error) {
     }
     set_busy(true);
     emit progress(0, int(table_.size()));
-    const bool ok = write_xls(path, station_sheet::sheets_of(table_), error);
+    QVector<TextSheet> sheets = station_sheet::sheets_of(table_);
+    if (!sites_.isEmpty()) {
+        sheets.append(site_table::sheet(sites_, sites_eibi_));
+    }
+    const bool ok = write_xls(path, sheets, error);
     set_status(ok ? QStringLiteral("%1 stations saved to %2")
                         .arg(QLocale(QLocale::English).toString(table_.size() - 1),
                              QDir::toNativeSeparators(path))
@@ -196,6 +223,7 @@ bool Sondmorph::save_to(const QString& path, QString* error) {
 
 void Sondmorph::clear() {
     table_.clear();
+    sites_.clear();
     set_status(QString());
     emit table_changed();
 }

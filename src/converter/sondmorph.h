@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/schedule_converter.h"
+#include "converter/site_table.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,6 +31,10 @@ public:
 
     // The result table: the header row, then one row per station.
     const QVector<QStringList>& table() const { return table_; }
+    // The transmitter sites of the last conversion's schedule (site.dat's
+    // for HFCC, eibireadme.txt's for EiBi), saved as the workbook's "Sites"
+    // sheet.
+    const QVector<TransmitterSite>& sites() const { return sites_; }
     // Schedule lines of the last conversion left out: a frequency that is not
     // a number, or times that are no times.
     int skipped() const { return skipped_; }
@@ -72,6 +77,10 @@ private:
     QStringList missing_; // code lists not in the folder
     schedule_converter::Defaults defaults_;
     QVector<QStringList> table_;
+    QVector<TransmitterSite> hfcc_sites_;
+    QVector<TransmitterSite> eibi_sites_;
+    QVector<TransmitterSite> sites_;
+    bool sites_eibi_ = false;
     int skipped_ = 0;
     QString status_;
     bool busy_ = false;

@@ -64,5 +64,8 @@ QString StationPath::words() const {
     } else if (off_beam) {
         text += QStringLiteral(", %1° off the beam").arg(qRound(*off_beam));
     }
+    if (long_path()) {
+        text += QStringLiteral(", long path %1 km").arg(english.toString(qRound(long_path_km)));
+    }
     return text;
 }

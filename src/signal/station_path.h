@@ -19,7 +19,12 @@ struct StationPath {
     std::optional<double> off_beam;
     bool non_directional = false;
 
-    // "8,910 km at 76°, 10° off the beam".
+    // Whether the antenna points closer to the long way round (more than
+    // 90° off the short path's beam): the signal more likely came that way.
+    bool long_path() const { return off_beam && *off_beam > 90; }
+
+    // "8,910 km at 76°, 10° off the beam"; with ", long path 31,120 km"
+    // when the beam favours it.
     QString words() const;
 };
 

@@ -5,10 +5,6 @@
 
 namespace station_sites {
 
-QString key_of(const TransmitterSite& site, bool eibi) {
-    return eibi ? site.country + u'/' + site.code : site.code;
-}
-
 bool store(QSqlDatabase db, const QVector<TransmitterSite>& sites, bool eibi, QString* error) {
     if (!db.transaction()) {
         *error = db.lastError().text();
@@ -18,7 +14,7 @@ bool store(QSqlDatabase db, const QVector<TransmitterSite>& sites, bool eibi, QS
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO tbl_site (code, name, country, latitude, "
                              "longitude) VALUES (?, ?, ?, ?, ?)"));
     for (const TransmitterSite& s : sites) {
-        q.addBindValue(key_of(s, eibi));
+        q.addBindValue(site_table::key_of(s, eibi));
         q.addBindValue(s.name);
         q.addBindValue(s.country);
         q.addBindValue(s.latitude);
@@ -34,6 +30,20 @@ bool store(QSqlDatabase db, const QVector<TransmitterSite>& sites, bool eibi, QS
         return false;
     }
     return true;
+}
+
+QVector<TransmitterSite> all(QSqlDatabase db) {
+    QVector<TransmitterSite> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral(
+            "SELECT code, name, country, latitude, longitude FROM tbl_site ORDER BY code"))) {
+        while (q.next()) {
+            out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toDouble(), q.value(4).toDouble()});
+        }
+    }
+    return out;
 }
 
 std::optional<TransmitterSite> find(QSqlDatabase db, const QString& code) {

@@ -138,6 +138,29 @@ TEST(Sondmorph, ConvertsWithTheChosenDefaultsAndSavesTheTable) {
     EXPECT_FALSE(sondmorph.busy());
 }
 
+// The sites of EiBi's README in the program folder go with the stations,
+// as the workbook's "Sites" sheet under the code the stations give.
+TEST(Sondmorph, TheSitesOfTheScheduleAreSaved) {
+    Folder folder;
+    write_file(folder.path("eibireadme.txt"), "IV) Transmitter site codes.\r\n"
+                                              "   B:   be-Belem 01S27-48W29\r\n"
+                                              "        x-Nowhere 99N00-48W29\r\n");
+    ScriptedPrompt prompt;
+    Sondmorph sondmorph(prompt, folder.dir.path(), folder.dir.path());
+    sondmorph.load_code_lists();
+    QString error;
+    ASSERT_TRUE(
+        sondmorph.convert_file(schedule_converter::Format::EiBi, folder.path("sked.csv"), &error))
+        << error.toStdString();
+    EXPECT_EQ(sondmorph.status(), "2 stations from the EiBi schedule sked.csv; 1 transmitter site");
+    ASSERT_TRUE(sondmorph.save_to(folder.path("out.xls"), &error)) << error.toStdString();
+    const auto sites = read_xls_sheet(folder.path("out.xls"), "Sites", &error);
+    ASSERT_TRUE(sites) << error.toStdString();
+    EXPECT_EQ(sites->name, "Sites");
+    EXPECT_EQ(sites->rows.value(1), (QStringList{"B/be", "Belem", "B", "-1.4500", "-48.4833"}));
+    EXPECT_EQ(sondmorph.table()[1][station_sheet::kSite], "B/be") << "the code it is found by";
+}
+
 TEST(Sondmorph, SavedWorkbookImportsIntoTheStationList) {
     Folder folder;
     ScriptedPrompt prompt;

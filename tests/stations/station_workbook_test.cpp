@@ -1,5 +1,6 @@
 #include "station_fixture.h"
 #include "stations/station_exchange.h"
+#include "stations/station_sites.h"
 #include "stations/station_workbook.h"
 #include "workbook/station_sheet.h"
 #include "workbook/xls_reader.h"
@@ -123,6 +124,44 @@ TEST(StationWorkbook, AnOlderWorkbookWithoutDays) {
     EXPECT_EQ(m.text(0, "AGC"), "SLOW");
     EXPECT_EQ(m.text(0, "Days"), "");
     EXPECT_EQ(m.text(0, "site"), "") << "nor a transmitter";
+}
+
+// The workbook's "Sites" sheet fills the site table (a row that is no place
+// left out), and an export gives the sites back with the stations.
+TEST(StationWorkbook, TheSitesSheetGoesWithTheStations) {
+    StationFixture f;
+    QStringList station{"9390",  "Radio Thailand", "",    "",    "THA",  "E",
+                        "13:00", "14:00",          "",    "AM",  "WIDE", "OFF",
+                        "SLOW",  "1234567",        "UDO", "250", "315"};
+    const TextSheet stations{"Stations", {station_sheet::header(), station}};
+    const TextSheet sites{"Sites",
+                          {{"Code", "Name", "Country", "Latitude", "Longitude"},
+                           {"UDO", "Udon Thani", "THA", "17.4167", "102.7667"},
+                           {"BAD", "Nowhere", "XXX", "95", "0"},
+                           {"", "No code", "XXX", "1", "1"}}};
+    const QString path = f.dir.filePath("sites.xls");
+    QString error;
+    ASSERT_TRUE(write_xls(path, {stations, sites}, &error)) << error.toStdString();
+    StationExchange exchange(f.lists, f.prompt);
+    ASSERT_EQ(exchange.import_from(path, true, &error), StationExchange::Outcome::Done)
+        << error.toStdString();
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
+    ASSERT_EQ(m.rowCount(), 1) << "the Sites sheet holds no stations";
+    EXPECT_EQ(m.text(0, "site"), "UDO");
+    const auto udo = station_sites::find(f.lists.database().station(), "UDO");
+    ASSERT_TRUE(udo.has_value());
+    EXPECT_EQ(udo->name, "Udon Thani");
+    EXPECT_NEAR(udo->latitude, 17.4167, 1e-9);
+    EXPECT_FALSE(station_sites::find(f.lists.database().station(), "BAD").has_value());
+
+    const QString out = f.dir.filePath("out.xls");
+    ASSERT_EQ(exchange.export_to(out, &error), 1) << error.toStdString();
+    const auto back = read_xls_sheets(
+        out, [](const QStringList& names) { return QList<int>{int(names.indexOf("Sites"))}; }, 5,
+        &error);
+    ASSERT_TRUE(back.has_value()) << error.toStdString();
+    EXPECT_EQ(back->front().rows.value(1),
+              (QStringList{"UDO", "Udon Thani", "THA", "17.4167", "102.7667"}));
 }
 
 // A schedule's update replaces its own stations only, counted for the user
