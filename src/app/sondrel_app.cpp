@@ -290,9 +290,12 @@ void SondrelApp::build_pages() {
     timer_hooks.radio_off = [this] { panel_->controls.radio_off(); };
     auto* timer_page = new TimerPage(*scheduler_, *lists_, *prompt_, timer_hooks);
     auto* spotter_page = new SpotterPage(*cluster_, *lists_);
+    SignalPage::Hooks signal_hooks =
+        SignalPage::hooks_for(*station_list_, *receiver_, bands_, clock_);
+    signal_hooks.station_database = [this] { return lists_->database().station(); };
+    signal_hooks.settings = &settings_;
     signal_page_ =
-        new SignalPage(*signal_history_, *scan_, *logbook_, *prompt_,
-                       SignalPage::hooks_for(*station_list_, *receiver_, bands_, clock_));
+        new SignalPage(*signal_history_, *scan_, *logbook_, *prompt_, std::move(signal_hooks));
     audio_page_ =
         AudioPage::make(*audio_, *audio_setup_, s.realtime, s.playback, s.squelch, window_.get());
     // The recordings with what was heard, above the file list.

@@ -33,6 +33,11 @@ double distance_km(const Point& a, const Point& b) {
 }
 
 double bearing_deg(const Point& from, const Point& to) {
+    // At a pole every way is south (north from the south pole), whatever
+    // longitude the place is given.
+    if (std::abs(from.latitude) > 90 - 1e-9 && std::abs(to.latitude) < 90 - 1e-9) {
+        return from.latitude > 0 ? 180 : 0;
+    }
     const double p1 = radians(from.latitude);
     const double p2 = radians(to.latitude);
     const double dl = radians(to.longitude - from.longitude);

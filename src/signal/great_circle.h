@@ -20,7 +20,8 @@ struct Point {
 };
 
 // The short path: its length, and the bearing from a towards b (0..360,
-// north 0, east 90; 0 when the points are the same or antipodal).
+// north 0, east 90; 0 when the points are the same or antipodal; from a
+// pole, 180 or 0).
 double distance_km(const Point& a, const Point& b);
 double bearing_deg(const Point& from, const Point& to);
 // The long path: the rest of the great circle, the opposite way.

@@ -59,6 +59,8 @@ struct TransmitterPlace {
     Point place;
 };
 
+using Sites = QHash<QString, std::pair<TransmitterPlace, bool>>;
+
 // A list row that may be the station's transmitter.
 struct Candidate {
     int start = 0; // minutes of the UTC day
@@ -107,16 +109,13 @@ int rank_db(const std::array<qint64, kBins>& bins, qint64 n, double p) {
     return kHighestDb;
 }
 
-// The transmitter of a station heard: the row of the list whose times hold
-// the most of its readings.
-void choose_transmitter(Heard& h, const QVector<Candidate>& candidates) {
+// The transmitter of a station: the row of the list whose times hold the
+// most of its readings (per_hour: how many in each UTC hour).
+void choose_transmitter(Heard& h, const QVector<Candidate>& candidates,
+                        const std::array<qint64, 24>& per_hour) {
     if (candidates.isEmpty()) {
         h.site_problem = QStringLiteral("not in the station list");
         return;
-    }
-    std::array<qint64, 24> per_hour{};
-    for (int hour = 0; hour < 24; ++hour) {
-        per_hour[hour] = readings_in_hour(h, hour);
     }
     const Candidate* best = nullptr;
     qint64 best_held = -1;
@@ -151,6 +150,52 @@ void choose_transmitter(Heard& h, const QVector<Candidate>& candidates) {
     if (h.site_code.isEmpty()) {
         h.site_problem = QStringLiteral("the list gives no site");
     }
+}
+
+// The site's name and place, and the path from the listener; false when
+// the site is not known or has no place.
+bool place(Heard& h, const Sites& sites, const std::optional<Point>& listener) {
+    if (h.site_code.isEmpty()) {
+        return false;
+    }
+    const auto site = sites.constFind(h.site_code);
+    if (site == sites.cend()) {
+        h.site_problem = QStringLiteral("site %1 is not in the site table").arg(h.site_code);
+        return false;
+    }
+    h.site_name = site->first.name;
+    h.site_country = site->first.country;
+    if (!site->second) {
+        h.site_problem = QStringLiteral("site %1 has no place").arg(h.site_code);
+        return false;
+    }
+    h.site = site->first.place;
+    if (listener) {
+        h.path = station_path::between(*listener, *h.site, h.azimuth);
+    }
+    return true;
+}
+
+// The sites a query of code, name, country, latitude and longitude gives,
+// with whether each has a place.
+void read_sites(QSqlQuery& q, Sites& sites) {
+    while (q.next()) {
+        bool lat_ok = false;
+        bool lon_ok = false;
+        const double lat = q.value(3).toDouble(&lat_ok);
+        const double lon = q.value(4).toDouble(&lon_ok);
+        const bool placed = lat_ok && lon_ok && !q.value(3).isNull() && !q.value(4).isNull() &&
+                            std::abs(lat) <= 90 && std::abs(lon) <= 180;
+        sites.insert(q.value(0).toString(),
+                     {{q.value(1).toString(), q.value(2).toString(), {lat, lon}}, placed});
+    }
+}
+
+Candidate candidate_of(const QSqlQuery& q, int first) {
+    return Candidate{
+        minutes_of(q.value(first).toString(), 0), minutes_of(q.value(first + 1).toString(), 0),
+        q.value(first + 2).toString().trimmed(), q.value(first + 3).toString().trimmed(),
+        q.value(first + 4).toString().trimmed()};
 }
 
 QString hour_text(int hour) {
@@ -254,7 +299,7 @@ Gathered gather(const QString& signal_path, const QString& station_path,
     });
 
     QHash<Key, QVector<Candidate>> candidates;
-    QHash<QString, std::pair<TransmitterPlace, bool>> sites;
+    Sites sites;
     QString station_error;
     with_file(station_path, &station_error, [&](QSqlDatabase db) {
         QSqlQuery q(db);
@@ -266,26 +311,14 @@ Gathered gather(const QString& signal_path, const QString& station_path,
         while (q.next()) {
             const Key key{q.value(0).toString(), hz(q.value(1).toDouble())};
             if (index.contains(key)) {
-                candidates[key].append(
-                    Candidate{minutes_of(q.value(2).toString(), 0),
-                              minutes_of(q.value(3).toString(), 0), q.value(4).toString().trimmed(),
-                              q.value(5).toString().trimmed(), q.value(6).toString().trimmed()});
+                candidates[key].append(candidate_of(q, 2));
             }
         }
         if (!q.exec(
                 QStringLiteral("SELECT code, name, country, latitude, longitude FROM tbl_site"))) {
             return failed(q, station_path, &station_error);
         }
-        while (q.next()) {
-            bool lat_ok = false;
-            bool lon_ok = false;
-            const double lat = q.value(3).toDouble(&lat_ok);
-            const double lon = q.value(4).toDouble(&lon_ok);
-            const bool placed = lat_ok && lon_ok && !q.value(3).isNull() && !q.value(4).isNull() &&
-                                std::abs(lat) <= 90 && std::abs(lon) <= 180;
-            sites.insert(q.value(0).toString(),
-                         {{q.value(1).toString(), q.value(2).toString(), {lat, lon}}, placed});
-        }
+        read_sites(q, sites);
         return true;
     });
     if (g.error.isEmpty()) {
@@ -294,26 +327,14 @@ Gathered gather(const QString& signal_path, const QString& station_path,
 
     for (qsizetype i = 0; i < g.heard.size(); ++i) {
         Heard& h = g.heard[i];
-        choose_transmitter(h, candidates.value({h.station, hz(h.khz)}));
-        if (h.site_code.isEmpty()) {
+        std::array<qint64, 24> per_hour{};
+        for (int hour = 0; hour < 24; ++hour) {
+            per_hour[hour] = readings_in_hour(h, hour);
+        }
+        choose_transmitter(h, candidates.value({h.station, hz(h.khz)}), per_hour);
+        if (!place(h, sites, listener) || !listener) {
             continue;
         }
-        const auto site = sites.constFind(h.site_code);
-        if (site == sites.cend()) {
-            h.site_problem = QStringLiteral("site %1 is not in the site table").arg(h.site_code);
-            continue;
-        }
-        h.site_name = site->first.name;
-        h.site_country = site->first.country;
-        if (!site->second) {
-            h.site_problem = QStringLiteral("site %1 has no place").arg(h.site_code);
-            continue;
-        }
-        h.site = site->first.place;
-        if (!listener) {
-            continue;
-        }
-        h.path = station_path::between(*listener, *h.site, h.azimuth);
         for (const auto& [step, n] : std::as_const(steps[i])) {
             const QDateTime t =
                 QDateTime::fromSecsSinceEpoch(step * kSunStep + kSunStep / 2, Qt::UTC);
@@ -403,6 +424,64 @@ QString words(const Heard& h, const Figures& f) {
              english.toString(f.count),
              f.count == 1 ? QStringLiteral("reading") : QStringLiteral("readings"),
              hour_text(f.best_hour));
+}
+
+Heard transmitter(QSqlDatabase db, const QString& station, double khz, int utc_hour,
+                  std::optional<Point> listener) {
+    Heard h;
+    h.station = station;
+    h.khz = khz;
+    QVector<Candidate> candidates;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT B_time, E_time, site, power, azimuth FROM tbl_frequency "
+                             "WHERE Stazione = ? AND Frequenza BETWEEN ? AND ? ORDER BY ID"));
+    q.addBindValue(station);
+    q.addBindValue(khz - 0.0005); // the list's three decimals
+    q.addBindValue(khz + 0.0005);
+    if (q.exec()) {
+        while (q.next()) {
+            candidates.append(candidate_of(q, 0));
+        }
+    }
+    std::array<qint64, 24> now{};
+    now[std::clamp(utc_hour, 0, 23)] = 1;
+    // Rows that give no site stand aside for one that does.
+    QVector<Candidate> sited;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(sited),
+                 [](const Candidate& c) { return !c.site.isEmpty(); });
+    choose_transmitter(h, sited.isEmpty() ? candidates : sited, now);
+    if (!h.site_code.isEmpty()) {
+        Sites sites;
+        q.prepare(QStringLiteral(
+            "SELECT code, name, country, latitude, longitude FROM tbl_site WHERE code = ?"));
+        q.addBindValue(h.site_code);
+        if (q.exec()) {
+            read_sites(q, sites);
+        }
+        place(h, sites, listener);
+    }
+    return h;
+}
+
+QString path_line(const Heard& h, const std::optional<Point>& listener, const QDateTime& utc) {
+    if (!h.site) {
+        return QStringLiteral("No path: %1").arg(h.site_problem);
+    }
+    QString site = h.site_name.isEmpty() ? h.site_code : h.site_name;
+    if (!h.site_country.isEmpty()) {
+        site += QStringLiteral(" (%1)").arg(h.site_country);
+    }
+    if (!listener || !h.path) {
+        return QStringLiteral("From %1; set your location for the path").arg(site);
+    }
+    QString text = QStringLiteral("Path from %1: %2").arg(site, h.path->words());
+    if (const auto kw = h.power_kw()) {
+        text += QStringLiteral(", %1 kW").arg(QLocale(QLocale::English).toString(*kw));
+    }
+    return text + QStringLiteral("; now %1 here, %2 there")
+                      .arg(great_circle::sun_text(great_circle::sun_at(*listener, utc)),
+                           great_circle::sun_text(great_circle::sun_at(*h.site, utc)));
 }
 
 QStringList header() {

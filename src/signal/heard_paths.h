@@ -3,6 +3,8 @@
 #include "signal/great_circle.h"
 #include "signal/station_path.h"
 
+#include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -91,6 +93,16 @@ QVector<Figures> figures(const Gathered& gathered, const Filter& filter);
 QString words(const Heard& heard, const Figures& figures);
 // "night here, day there".
 QString sun_words(const Figures& figures);
+
+// The transmitter of one station on a frequency, as the list and the site
+// table of the database give it: the row on the air at utc_hour (the
+// first when none is), its site's place and the path from the listener.
+Heard transmitter(QSqlDatabase db, const QString& station, double khz, int utc_hour,
+                  std::optional<Point> listener);
+// A line of the path for the views of one station: "Path from Udon Thani
+// (THA): 8,910 km at 76°, 10° off the beam, 250 kW; now night here, day
+// there"; why there is none when it cannot be had.
+QString path_line(const Heard& heard, const std::optional<Point>& listener, const QDateTime& utc);
 
 // The table's columns, and a row of it as text.
 QStringList header();

@@ -42,6 +42,7 @@ public:
     // cannot be had, and the history then keeps nothing.
     bool open(QString* error);
     bool is_open() const { return open_; }
+    const QString& path() const { return path_; }
     // Why the history is not kept or not written now, in words for the page;
     // empty while all is well.
     const QString& problem() const { return problem_; }

@@ -6,30 +6,34 @@
 
 namespace station_path {
 
-std::optional<great_circle::Point> listener(const SettingsStore& settings, QString* error) {
-    const QString section = QStringLiteral("station");
-    const QString locator = settings.text(section, QStringLiteral("locator")).trimmed();
-    if (!locator.isEmpty()) {
+std::optional<great_circle::Point> location(const QString& locator, const QString& latitude,
+                                            const QString& longitude, QString* error) {
+    error->clear();
+    if (!locator.trimmed().isEmpty()) {
         if (const auto p = great_circle::from_locator(locator)) {
             return p;
         }
         *error = QStringLiteral("\"%1\" is not a Maidenhead locator (such as JO62 or JO62QM)")
-                     .arg(locator);
+                     .arg(locator.trimmed());
         return std::nullopt;
     }
-    const QString lat = settings.text(section, QStringLiteral("latitude"));
-    const QString lon = settings.text(section, QStringLiteral("longitude"));
-    if (lat.trimmed().isEmpty() && lon.trimmed().isEmpty()) {
-        error->clear();
+    if (latitude.trimmed().isEmpty() && longitude.trimmed().isEmpty()) {
         return std::nullopt;
     }
-    if (const auto p = great_circle::from_degrees(lat, lon)) {
+    if (const auto p = great_circle::from_degrees(latitude, longitude)) {
         return p;
     }
     *error = QStringLiteral("\"%1, %2\" is not a place: latitude -90 to 90, longitude -180 to "
                             "180, in decimal degrees")
-                 .arg(lat.trimmed(), lon.trimmed());
+                 .arg(latitude.trimmed(), longitude.trimmed());
     return std::nullopt;
+}
+
+std::optional<great_circle::Point> listener(const SettingsStore& settings, QString* error) {
+    const QString section = QStringLiteral("station");
+    return location(settings.text(section, QStringLiteral("locator")),
+                    settings.text(section, QStringLiteral("latitude")),
+                    settings.text(section, QStringLiteral("longitude")), error);
 }
 
 StationPath between(const great_circle::Point& listener, const great_circle::Point& site,

@@ -30,6 +30,12 @@ struct StationPath {
 
 namespace station_path {
 
+// A place from the texts a listener gives: the locator when there is one,
+// else latitude and longitude in decimal degrees; nothing when none is
+// given (*error empty) or what is given is not a place (*error says why).
+std::optional<great_circle::Point> location(const QString& locator, const QString& latitude,
+                                            const QString& longitude, QString* error);
+
 // The listener's location from [station] of the settings: the locator when
 // it is one, else latitude and longitude; nothing when neither is given.
 // *error says what is wrong with what is given.

@@ -36,6 +36,8 @@ TEST(GreatCircle, DistancesAndBearings) {
         {"Woofferton to Kranji", {52.32, -2.72}, {1.42, 103.73}, 10988.9, 76.0},
         {"across the dateline", {0, 179}, {0, -179}, 222.4, 90.0},
         {"from the north pole", {90, 0}, {0, 0}, 10007.5, 180.0},
+        {"from the north pole, given a longitude", {90, 120}, {10, -60}, 8895.6, 180.0},
+        {"from the south pole", {-90, 45}, {51.5, 0}, 15734.1, 0.0},
         {"the same point", {48.2, 16.4}, {48.2, 16.4}, 0.0, 0.0},
         {"the antipode", {0, 0}, {0, 180}, 20015.1, 0.0},
     };

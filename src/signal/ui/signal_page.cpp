@@ -5,9 +5,12 @@
 #include "common/prompt.h"
 #include "receiver/band_table.h"
 #include "receiver/receiver.h"
+#include "signal/heard_paths.h"
 #include "signal/listening_scan.h"
 #include "signal/signal_history.h"
 #include "signal/signal_units.h"
+#include "signal/station_path.h"
+#include "signal/ui/paths_view.h"
 #include "stations/list_model.h"
 #include "stations/station_list.h"
 
@@ -134,6 +137,7 @@ SignalPage::SignalPage(SignalHistory& history, ListeningScan& scan, Logbook& log
     tabs_->addTab(make_live_tab(), QStringLiteral("Last 10 minutes"));
     tabs_->addTab(make_hours_tab(), QStringLiteral("By hour of day"));
     tabs_->addTab(make_scan_tab(), QStringLiteral("Listening scan"));
+    tabs_->addTab(make_paths_tab(), QStringLiteral("Paths"));
     // What keeps the history from being kept or written, above every view.
     problem_ = new QLabel(history_.page_text(), this);
     problem_->setObjectName(QStringLiteral("lbl_signal_problem"));
@@ -275,8 +279,12 @@ QWidget* SignalPage::make_hours_tab() {
         save_csv(hours_csv(hours_station_, hours_), QStringLiteral("signal-by-hour.csv"));
     });
 
+    hours_path_ = summary_label("lbl_hours_path");
+    hours_path_->setAccessibleName(QStringLiteral("Path"));
+
     auto* side = new QVBoxLayout;
     side->addWidget(hours_summary_, 1);
+    side->addWidget(hours_path_);
     side->addWidget(hours_all_);
     side->addWidget(refresh);
     side->addWidget(png);
@@ -327,6 +335,10 @@ QWidget* SignalPage::make_scan_tab() {
     results_->verticalHeader()->hide();
     results_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
+    scan_path_ = summary_label("lbl_scan_path");
+    scan_path_->setAccessibleName(QStringLiteral("Path"));
+    connect(results_, &QTableWidget::currentCellChanged, this, &SignalPage::show_scan_path);
+
     connect(scan_button_, &QPushButton::clicked, this, &SignalPage::start_scan);
     connect(stop_button_, &QPushButton::clicked, &scan_, &ListeningScan::stop);
     connect(to_log_, &QPushButton::clicked, this, &SignalPage::scan_to_log);
@@ -343,9 +355,64 @@ QWidget* SignalPage::make_scan_tab() {
     side->addWidget(band_only_);
     side->addWidget(progress_);
     side->addWidget(scan_state_, 1);
+    side->addWidget(scan_path_);
     side->addLayout(log_row);
     lay_out(tab, results_, side, kSideWidth + 30, true);
     return tab;
+}
+
+QWidget* SignalPage::make_paths_tab() {
+    PathsView::Hooks hooks;
+    hooks.signal_file = [this] {
+        history_.flush();
+        return history_.path();
+    };
+    hooks.station_file = [this] {
+        return hooks_.station_database ? hooks_.station_database().databaseName() : QString();
+    };
+    hooks.band_filter = hooks_.band_filter;
+    hooks.now_utc_ms = hooks_.now_utc_ms;
+    hooks.settings = hooks_.settings;
+    hooks.keep_days = history_.keep_days();
+    paths_ = new PathsView(std::move(hooks));
+    connect(paths_, &PathsView::save_png_requested, this, &SignalPage::save_png);
+    connect(paths_, &PathsView::save_csv_requested, this, &SignalPage::save_csv);
+    // "Only this band" is one choice for the scan and the paths.
+    connect(band_only_, &QCheckBox::toggled, paths_->band_only(), &QCheckBox::setChecked);
+    connect(paths_->band_only(), &QCheckBox::toggled, band_only_, &QCheckBox::setChecked);
+    // A new location changes every path line too.
+    connect(paths_, &PathsView::refreshed, this, [this] {
+        hours_dirty_ = true;
+        show_scan_path();
+    });
+    return paths_;
+}
+
+QString SignalPage::path_line(const QString& station, std::optional<double> khz) const {
+    if (station.isEmpty() || !khz || !hooks_.station_database) {
+        return {};
+    }
+    std::optional<great_circle::Point> listener;
+    if (hooks_.settings) {
+        QString error;
+        listener = station_path::listener(*hooks_.settings, &error);
+    }
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(hooks_.now_utc_ms(), Qt::UTC);
+    const heard_paths::Heard h = heard_paths::transmitter(hooks_.station_database(), station, *khz,
+                                                          now.time().hour(), listener);
+    return heard_paths::path_line(h, listener, now);
+}
+
+void SignalPage::show_scan_path() {
+    const int row = results_->currentRow();
+    if (row < 0 || row >= scan_.results().size()) {
+        scan_path_->clear();
+        return;
+    }
+    const ListeningScan::Result& r = scan_.results()[row];
+    bool ok = false;
+    const double khz = r.frequency.toDouble(&ok);
+    scan_path_->setText(path_line(r.station, ok ? std::optional<double>(khz) : std::nullopt));
 }
 
 void SignalPage::add_report(const SignalStrip::Point& point) {
@@ -444,6 +511,7 @@ void SignalPage::draw_hours() {
     hours_view_->chart()->setTitle(shown);
     const QString summary = hours_summary(shown, hours_, history_.keep_days());
     hours_summary_->setText(summary);
+    hours_path_->setText(path_line(station, hooks_.selected_khz ? hooks_.selected_khz() : khz));
     hours_view_->setAccessibleDescription(summary);
 }
 
@@ -503,6 +571,7 @@ void SignalPage::show_scan_results() {
     scan_button_->setEnabled(true);
     stop_button_->setEnabled(false);
     to_log_->setEnabled(!results.isEmpty());
+    show_scan_path();
 }
 
 void SignalPage::scan_to_log() {

@@ -3,6 +3,7 @@
 #include "signal/signal_history.h"
 #include "signal/signal_strip.h"
 
+#include <QSqlDatabase>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -28,13 +29,16 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QValueAxis;
+class PathsView;
 class Receiver;
+class SettingsStore;
 class StationList;
 
 // The "Signal" page: the S-meter of the last ten minutes as a strip chart
 // with a mark at each retune; the history of the station selected in the
 // station list by hour of day (median, quartiles and extremes); and the
-// listening scan of the stations on the air, whose results go "To Log".
+// listening scan of the stations on the air, whose results go "To Log"; and
+// the paths of every station heard.
 // Each chart has its figures in words beside it for a screen reader, and
 // saves as PNG, its readings as CSV.
 class SignalPage : public QWidget {
@@ -50,6 +54,10 @@ public:
         std::function<std::function<bool(double)>()> band_filter;
         // The time now, milliseconds since 1970 UTC.
         std::function<qint64()> now_utc_ms;
+        // The station database, for the transmitters' paths (may be empty).
+        std::function<QSqlDatabase()> station_database;
+        // Where the listener's location is kept; none: no paths.
+        SettingsStore* settings = nullptr;
     };
 
     // The station list's selection, the band plan's band of the tuned
@@ -71,6 +79,7 @@ public:
     // Shows the history of the station selected in the station list, when
     // it is on the screen; later, when it comes on the screen.
     void station_changed();
+    PathsView& paths() const { return *paths_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +89,10 @@ private:
     QWidget* make_live_tab();
     QWidget* make_hours_tab();
     QWidget* make_scan_tab();
+    QWidget* make_paths_tab();
+    // The path of a station on a frequency, in words.
+    QString path_line(const QString& station, std::optional<double> khz) const;
+    void show_scan_path();
     QPushButton* button(QWidget* parent, const char* name, const QString& caption);
     void draw_live();
     void draw_hours();
@@ -116,6 +129,7 @@ private:
     QBarCategoryAxis* hours_axis_ = nullptr;
     QLabel* hours_summary_ = nullptr;
     QCheckBox* hours_all_ = nullptr; // every frequency of the station
+    QLabel* hours_path_ = nullptr;
     QPushButton* scan_button_ = nullptr;
     QPushButton* stop_button_ = nullptr;
     QCheckBox* band_only_ = nullptr;
@@ -124,4 +138,6 @@ private:
     QTableWidget* results_ = nullptr;
     QSpinBox* threshold_ = nullptr;
     QPushButton* to_log_ = nullptr;
+    QLabel* scan_path_ = nullptr;
+    PathsView* paths_ = nullptr;
 };
