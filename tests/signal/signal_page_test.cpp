@@ -1,7 +1,11 @@
 // The Signal page on its own: the live strip, the history by hour and the
 // scan driven through its controls, against the simulated NRD-535.
+#include "paths_fixture.h"
 #include "scan_rig.h"
+#include "settings/settings_store.h"
 #include "signal/signal_units.h"
+#include "signal/ui/location_dialog.h"
+#include "signal/ui/paths_view.h"
 #include "signal/ui/signal_page.h"
 #include "stations/logbook.h"
 #include "support/accessibility_walk.h"
@@ -12,10 +16,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +40,7 @@ struct PageRig : ScanRig {
         hooks.selected_khz = [this] { return selected_khz; };
         hooks.band_filter = [this] { return band; };
         hooks.now_utc_ms = [this] { return clock.now_utc().toMSecsSinceEpoch(); };
+        hooks.station_database = [this] { return database.station(); };
         page = std::make_unique<SignalPage>(history, scan, logbook, prompt, hooks);
         page->resize(900, 330);
         page->show();
@@ -265,6 +272,9 @@ TEST(SignalPage, TheScanFromItsControls) {
     EXPECT_EQ(rig.column(3), (QStringList{"60", "80", "150"}));
     EXPECT_EQ(rig.find<QProgressBar>("prg_scan")->value(), 3);
     EXPECT_TRUE(rig.find<QLabel>("lbl_scan_state")->text().startsWith("3 stations scanned"));
+    rig.find<QTableWidget>("grd_scan")->selectRow(1);
+    EXPECT_EQ(rig.find<QLabel>("lbl_scan_path")->text(), "No path: the list gives no site")
+        << "the path line of the result chosen";
 
     rig.find<QSpinBox>("spn_scan_threshold")->setValue(9);
     const int before = rig.logbook.model().rowCount();
@@ -328,20 +338,198 @@ TEST(SignalPage, TabOrder) {
     EXPECT_EQ(order_from_tabs(4), (QStringList{"lbl_signal_live", "btn_live_png", "btn_live_csv",
                                                "qt_tabwidget_tabbar"}));
     rig.show_tab(2);
-    EXPECT_EQ(order_from_tabs(5), (QStringList{"btn_scan", "chk_scan_band", "lbl_scan_state",
-                                               "spn_scan_threshold", "grd_scan"}));
+    EXPECT_EQ(order_from_tabs(6), (QStringList{"btn_scan", "chk_scan_band", "lbl_scan_state",
+                                               "lbl_scan_path", "spn_scan_threshold", "grd_scan"}));
+    rig.show_tab(3);
+    EXPECT_EQ(
+        order_from_tabs(9),
+        (QStringList{"grd_paths", "chk_paths_band", "spn_paths_from", "spn_paths_to", "lbl_paths",
+                     "lbl_path_point", "btn_paths_refresh", "btn_paths_png", "btn_paths_csv"}))
+        << "no location button without settings to keep it in";
 }
 
 // Every control of each of the page's views has a name a screen reader says.
 TEST(SignalPage, EveryControlIsNamed) {
     PageRig rig;
     AccessibleCensus census;
-    for (int tab = 0; tab < 3; ++tab) {
+    for (int tab = 0; tab < 4; ++tab) {
         rig.show_tab(tab);
         take_census(rig.page.get(), census);
     }
-    EXPECT_GE(census.controls, 12);
+    EXPECT_GE(census.controls, 20);
     EXPECT_TRUE(census.unnamed.isEmpty()) << census.unnamed.join('\n').toStdString();
+}
+
+// The Paths view against the fixture's history and list: the rig of the
+// page on it, the listener's location in the settings when given.
+struct PathsRig : PathsFixture {
+    explicit PathsRig(const QByteArray& ini = "[station]\nlocator=JO62QM\n")
+        : logbook(lists, prompt, clock), scan(receiver, log, lists, tuner, clock),
+          settings((write(ini), settings_file)) {
+        SignalPage::Hooks hooks;
+        hooks.selected_station = [this] { return selected; };
+        hooks.selected_khz = [this] { return selected_khz; };
+        hooks.band_filter = [this] { return band; };
+        hooks.now_utc_ms = [this] { return clock.now_utc().toMSecsSinceEpoch(); };
+        hooks.station_database = [this] { return database.station(); };
+        hooks.settings = &settings;
+        page = std::make_unique<SignalPage>(history, scan, logbook, prompt, hooks);
+        page->resize(1100, 400);
+        page->show();
+    }
+    void write(const QByteArray& ini) {
+        QFile f(settings_file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    template <typename T> T* find(const char* name) {
+        T* w = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Shows the Paths view and waits for its reading.
+    void show_paths() {
+        page->findChild<QTabWidget*>("tabs_signal")->setCurrentIndex(3);
+        ASSERT_TRUE(wait_until([&] { return !page->paths().reading(); }, 10000));
+    }
+    int points() {
+        int n = 0;
+        const auto series = find<QChartView>("chart_paths")->chart()->series();
+        for (QAbstractSeries* s : series) {
+            if (s->name() != "Selected") {
+                n += int(static_cast<QXYSeries*>(s)->count());
+            }
+        }
+        return n;
+    }
+    QStringList column(int c) {
+        QStringList out;
+        auto* table = find<QTableView>("grd_paths");
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            out.append(table->model()->index(r, c).data().toString());
+        }
+        return out;
+    }
+
+    Logbook logbook;
+    ListeningScan scan;
+    SettingsStore settings;
+    QString selected;
+    std::optional<double> selected_khz;
+    std::function<bool(double)> band;
+    std::unique_ptr<SignalPage> page;
+};
+
+// Every station heard: the placed ones on the chart, all of them in the
+// table, strongest first, sortable; a row chosen is said in words and
+// ringed on the chart; the hours, the band and the CSV.
+TEST(SignalPagePaths, TheStationsHeardOnTheChartAndInTheTable) {
+    PathsRig rig;
+    rig.show_paths();
+    EXPECT_EQ(rig.points(), 2) << "Radio Thailand and the BBC have a known site";
+    if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(300); // the chart lays its points out on the event loop
+        rig.page->grab().save(dir + "/signal-paths.png"); // the README's picture
+    }
+    EXPECT_EQ(rig.column(0).size(), 6);
+    EXPECT_EQ(rig.column(0).front(), "Radio Thailand");
+    const QString summary = rig.find<QLabel>("lbl_paths")->text();
+    EXPECT_TRUE(summary.startsWith(
+        "6 stations heard in the last 90 days, all day, all bands; 4 without a known site."))
+        << summary.toStdString();
+    const QString thailand = "Radio Thailand, Udon Thani, 8,439 km at 80°, 6° off the beam, 250 "
+                             "kW: median " +
+                             signal_units::s_units(72) + " over 6 readings, best 13 UTC";
+    const QString description = rig.find<QChartView>("chart_paths")->accessibleDescription();
+    EXPECT_TRUE(description.contains(thailand)) << description.toStdString();
+    EXPECT_EQ(description.count('\n'), 6) << "the summary's first line, then a line a station";
+
+    auto* table = rig.find<QTableView>("grd_paths");
+    table->sortByColumn(4, Qt::AscendingOrder); // km: the unplaced first, then the nearest
+    EXPECT_EQ(rig.column(4).mid(4), (QStringList{"1089", "8439"}));
+    table->selectRow(5);
+    EXPECT_EQ(rig.find<QLabel>("lbl_path_point")->text(),
+              thailand + "; most often day here, night there");
+    const auto series = rig.find<QChartView>("chart_paths")->chart()->series();
+    const auto ring = std::find_if(series.cbegin(), series.cend(),
+                                   [](QAbstractSeries* s) { return s->name() == "Selected"; });
+    ASSERT_NE(ring, series.cend());
+    ASSERT_EQ(static_cast<QXYSeries*>(*ring)->count(), 1);
+    EXPECT_NEAR(static_cast<QXYSeries*>(*ring)->at(0).y(), 8439.2, 0.1);
+
+    rig.find<QSpinBox>("spn_paths_from")->setValue(14);
+    rig.find<QSpinBox>("spn_paths_to")->setValue(14);
+    EXPECT_EQ(rig.column(0), QStringList{"Radio Thailand"});
+    EXPECT_EQ(rig.column(12), QStringList{"2"}) << "the readings of 14 UTC";
+    const QString csv = rig.dir.filePath("paths.csv");
+    rig.prompt.files.enqueue(csv);
+    rig.find<QPushButton>("btn_paths_csv")->click();
+    QFile saved(csv);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Radio Thailand,9390,Udon Thani,THA,8439,80,321,6,short,250,"));
+
+    // "Only this band" is the scan's choice too; with no band shown, all stay.
+    rig.find<QCheckBox>("chk_paths_band")->setChecked(true);
+    EXPECT_TRUE(rig.find<QCheckBox>("chk_scan_band")->isChecked());
+    EXPECT_TRUE(rig.find<QLabel>("lbl_paths")->text().contains("all bands (the panel shows none)"));
+    rig.find<QSpinBox>("spn_paths_from")->setValue(0);
+    rig.find<QSpinBox>("spn_paths_to")->setValue(23);
+    rig.band = [](double khz) { return khz >= 5800 && khz <= 6200; };
+    rig.find<QCheckBox>("chk_scan_band")->setChecked(false);
+    rig.find<QCheckBox>("chk_scan_band")->setChecked(true);
+    QStringList in_band = rig.column(0);
+    in_band.sort();
+    EXPECT_EQ(in_band, (QStringList{"BBC", "Lost Site", "No Place"}));
+}
+
+// The location from its dialog: what is no locator or no place is refused
+// in the dialog, saying why; a place is kept and the paths drawn from it.
+TEST(SignalPagePaths, TheLocationIsChosenInItsDialog) {
+    PathsRig rig("");
+    rig.show_paths();
+    EXPECT_EQ(rig.points(), 0);
+    EXPECT_TRUE(rig.find<QLabel>("lbl_paths")->text().contains("set your location"));
+    EXPECT_EQ(rig.find<QLabel>("lbl_location")->text(), "Your location is not set");
+    rig.find<QPushButton>("btn_location")->click();
+    auto* dialog = rig.page->findChild<LocationDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    const auto fill = [&](const char* locator, const char* lat, const char* lon) {
+        dialog->findChild<QLineEdit*>("txt_locator")->setText(locator);
+        dialog->findChild<QLineEdit*>("txt_latitude")->setText(lat);
+        dialog->findChild<QLineEdit*>("txt_longitude")->setText(lon);
+        dialog->findChild<QPushButton*>("btn_location_ok")->click();
+    };
+    fill("JO6", "", "");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->error_text(), "\"JO6\" is not a Maidenhead locator (such as JO62 or JO62QM)");
+    fill("", "95", "13.4");
+    EXPECT_EQ(dialog->error_text(), "\"95, 13.4\" is not a place: latitude -90 to 90, longitude "
+                                    "-180 to 180, in decimal degrees");
+    EXPECT_TRUE(rig.settings.text("station", "latitude").isEmpty()) << "nothing kept";
+    fill("", "52.52", "13.4");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(rig.settings.text("station", "latitude"), "52.52");
+    ASSERT_TRUE(wait_until([&] { return rig.points() == 2; }, 10000));
+    EXPECT_EQ(rig.find<QLabel>("lbl_location")->text(), "You: 52.520, 13.400");
+}
+
+// The path of the station selected, by hour of day and in the scan's
+// results: the transmitter on the air now.
+TEST(SignalPagePaths, ThePathLineOfTheSelectedStation) {
+    PathsRig rig;
+    rig.selected = "Radio Thailand";
+    rig.selected_khz = 9390;
+    rig.page->findChild<QTabWidget*>("tabs_signal")->setCurrentIndex(1);
+    EXPECT_EQ(rig.find<QLabel>("lbl_hours_path")->text(),
+              "Path from Udon Thani (THA): 8,439 km at 80°, 6° off the beam, 250 kW; now day "
+              "here, night there");
+    rig.selected = "Not Listed";
+    rig.selected_khz = 9999;
+    rig.page->station_changed();
+    EXPECT_EQ(rig.find<QLabel>("lbl_hours_path")->text(), "No path: not in the station list");
 }
 
 } // namespace

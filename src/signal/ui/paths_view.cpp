@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
@@ -42,9 +43,9 @@ struct Band {
     QColor colour;
 };
 const Band kBands[] = {
-    {-36, "S3 or less", QColor(120, 120, 160)}, {-24, "S4 to S5", QColor(40, 110, 220)},
-    {-12, "S6 to S7", QColor(20, 160, 60)},     {0, "S8 to S9", QColor(230, 140, 0)},
-    {1000, "Over S9", QColor(210, 20, 20)},
+    {-36, "S0-S3", QColor(120, 120, 160)}, {-24, "S4-S5", QColor(40, 110, 220)},
+    {-12, "S6-S7", QColor(20, 160, 60)},   {0, "S8-S9", QColor(230, 140, 0)},
+    {1000, "S9+", QColor(210, 20, 20)},
 };
 
 int band_of(int median_db) {
@@ -55,12 +56,13 @@ int band_of(int median_db) {
     return b;
 }
 
-// The marker's size: larger for more power, the middle size when unknown.
-double marker_size(const std::optional<double>& kw) {
-    if (!kw) {
-        return 9;
-    }
-    return std::clamp(6 + 3 * std::log10(std::max(*kw, 1.0)), 6.0, 16.0);
+// The markers' sizes by power: unknown, up to 50 kW, up to 250 kW, more.
+// (A series a size: the chart cannot size the points of one series each.)
+constexpr double kSizes[] = {9, 7, 11, 15};
+constexpr int kSizeCount = 4;
+
+int size_of(const std::optional<double>& kw) {
+    return !kw ? 0 : *kw <= 50 ? 1 : *kw <= 250 ? 2 : 3;
 }
 
 } // namespace
@@ -81,11 +83,12 @@ public:
             QVector<QVariant> sort;
             sort.reserve(row.size());
             for (int c = 0; c < row.size(); ++c) {
+                // Numbers sort as numbers, a missing one (or "ND") below them all.
                 bool number = false;
                 const double value = row[c].toDouble(&number);
-                sort.append(c == kMedian ? QVariant(f.median_db)
-                            : number     ? QVariant(value)
-                                         : QVariant(row[c].toLower()));
+                sort.append(c == kMedian    ? QVariant(double(f.median_db))
+                            : is_numeric(c) ? QVariant(number ? value : -1e9)
+                                            : QVariant(row[c].toLower()));
             }
             rows_.append(std::move(row));
             sort_.append(std::move(sort));
@@ -129,6 +132,9 @@ public:
 private:
     static constexpr int kMedian = 10;
     static constexpr int kSun = 14;
+    static bool is_numeric(int column) {
+        return column == 1 || (column >= 4 && column <= 7) || (column >= 9 && column <= 13);
+    }
     QVector<QStringList> rows_;
     QVector<QVector<QVariant>> sort_;
     QVector<int> index_;
@@ -140,25 +146,34 @@ PathsView::PathsView(Hooks hooks, QWidget* parent) : QWidget(parent), hooks_(std
     chart_->setMargins(QMargins(2, 2, 2, 2));
     chart_->setBackgroundRoundness(0);
     chart_->legend()->setAlignment(Qt::AlignBottom);
-    bearing_axis_ = new QValueAxis;
+    // The bearing: north up, clockwise, a label every 45 degrees.
+    bearing_axis_ = new QCategoryAxis;
     bearing_axis_->setRange(0, 360);
-    bearing_axis_->setTickCount(9);
-    bearing_axis_->setLabelFormat(QStringLiteral("%d°"));
+    bearing_axis_->setStartValue(0);
+    const char* const compass[] = {"N", "45°", "E", "135°", "S", "225°", "W", "315°"};
+    for (int i = 0; i < 8; ++i) {
+        bearing_axis_->append(QString::fromUtf8(compass[i]), i * 45);
+    }
+    bearing_axis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart_->addAxis(bearing_axis_, QPolarChart::PolarOrientationAngular);
     distance_axis_ = new QValueAxis;
     distance_axis_->setRange(0, 20000);
     distance_axis_->setTickCount(5);
     distance_axis_->setLabelFormat(QStringLiteral("%d km"));
+    distance_axis_->setLabelsFont(QFont(font().family(), font().pointSize() - 2));
     chart_->addAxis(distance_axis_, QPolarChart::PolarOrientationRadial);
-    for (const Band& band : kBands) {
+    for (int k = 0; k < int(std::size(kBands)) * kSizeCount; ++k) {
+        const Band& band = kBands[k / kSizeCount];
         auto* series = new QScatterSeries;
         series->setName(QString::fromLatin1(band.name));
         series->setColor(band.colour);
         series->setBorderColor(band.colour.darker(140));
-        series->setMarkerSize(9);
+        series->setMarkerSize(kSizes[k % kSizeCount]);
         chart_->addSeries(series);
         series->attachAxis(bearing_axis_);
         series->attachAxis(distance_axis_);
+        // The legend names each colour once.
+        chart_->legend()->markers(series).front()->setVisible(k % kSizeCount == 0);
         const int s = int(series_.size());
         connect(series, &QXYSeries::hovered, this, [this, s](const QPointF& at, bool on) {
             if (!on) {
@@ -198,7 +213,7 @@ PathsView::PathsView(Hooks hooks, QWidget* parent) : QWidget(parent), hooks_(std
     view_ = new QChartView(chart_);
     view_->setObjectName(QStringLiteral("chart_paths"));
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(260, 220);
+    view_->setMinimumSize(320, 220);
     view_->setAccessibleName(QStringLiteral("Paths of the stations heard"));
     view_->setFocusPolicy(Qt::NoFocus); // the words beside it take the focus instead
 
@@ -310,8 +325,8 @@ PathsView::PathsView(Hooks hooks, QWidget* parent) : QWidget(parent), hooks_(std
     split->setObjectName(QStringLiteral("split_paths"));
     split->addWidget(view_);
     split->addWidget(table_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -398,7 +413,6 @@ void PathsView::apply_filter() {
 
 void PathsView::draw() {
     std::vector<QList<QPointF>> points(series_.size());
-    std::vector<QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>> sizes(series_.size());
     for (auto& p : points_) {
         p.clear();
     }
@@ -408,31 +422,27 @@ void PathsView::draw() {
         if (!h.path) {
             continue;
         }
-        const int b = band_of(f.median_db);
-        sizes[b][int(points[b].size())][QXYSeries::PointConfiguration::Size] =
-            marker_size(h.power_kw());
+        const int b = band_of(f.median_db) * kSizeCount + size_of(h.power_kw());
         points[b].append({h.path->bearing_from_listener, h.path->km});
         points_[b].push_back(f.index);
         farthest = std::max(farthest, h.path->km);
     }
     for (std::size_t s = 0; s < series_.size(); ++s) {
-        series_[s]->clearPointsConfiguration();
         series_[s]->replace(points[s]);
-        series_[s]->setPointsConfiguration(sizes[s]);
     }
     selected_->clear();
     // The radius in steps of 2,500 km, to the farthest station.
     distance_axis_->setRange(0, std::max(2500.0, std::ceil(farthest / 2500) * 2500));
     model_->reset(gathered_, shown_figures_);
     point_->setText(QStringLiteral("No station selected"));
-    const QString text = summary();
-    summary_->setText(text);
-    // A screen reader gets every point in words.
-    QStringList all{text};
+    // The words beside the chart name the strongest; a screen reader gets
+    // every point as the chart's description.
+    QStringList lines{summary()};
     for (const heard_paths::Figures& f : std::as_const(shown_figures_)) {
-        all.append(heard_paths::words(gathered_.heard[f.index], f));
+        lines.append(heard_paths::words(gathered_.heard[f.index], f));
     }
-    view_->setAccessibleDescription(all.join(u'\n'));
+    summary_->setText(lines.mid(0, 6).join(u'\n'));
+    view_->setAccessibleDescription(lines.join(u'\n'));
 }
 
 QString PathsView::summary() const {
@@ -463,11 +473,6 @@ QString PathsView::summary() const {
     text += u'.';
     if (!gathered_.error.isEmpty()) {
         text += QStringLiteral(" Not all could be read: ") + gathered_.error;
-    }
-    // The strongest in words.
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, shown_figures_.size()); ++i) {
-        const heard_paths::Figures& f = shown_figures_[i];
-        text += u'\n' + heard_paths::words(gathered_.heard[f.index], f);
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class PathsModel;
+class QCategoryAxis;
 class QChartView;
 class QCheckBox;
 class QLabel;
@@ -59,6 +60,7 @@ public:
     QCheckBox* band_only() const { return band_only_; }
     const heard_paths::Gathered& gathered() const { return gathered_; }
     const QVector<heard_paths::Figures>& shown() const { return shown_figures_; }
+    // What is shown, in a sentence.
     QString summary() const;
 
 signals:
@@ -86,9 +88,9 @@ private:
 
     QChartView* view_ = nullptr;
     QPolarChart* chart_ = nullptr;
-    QValueAxis* bearing_axis_ = nullptr;
+    QCategoryAxis* bearing_axis_ = nullptr;
     QValueAxis* distance_axis_ = nullptr;
-    std::vector<QScatterSeries*> series_;  // one a band of S units
+    std::vector<QScatterSeries*> series_;  // a band of S units and a size of power each
     std::vector<std::vector<int>> points_; // each series' points: their figures' index
     QScatterSeries* selected_ = nullptr;
     QLabel* summary_ = nullptr;
