@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -206,15 +207,10 @@ QString number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
+// 9390, 9390.5: the list's three decimals without their trailing zeros.
 QString khz_text(double khz) {
-    QString text = QString::number(khz, 'f', 3);
-    while (text.endsWith(u'0')) {
-        text.chop(1);
-    }
-    if (text.endsWith(u'.')) {
-        text.chop(1);
-    }
-    return text;
+    static const QRegularExpression zeros(QStringLiteral("\\.?0+$"));
+    return QString::number(khz, 'f', 3).remove(zeros);
 }
 
 } // namespace

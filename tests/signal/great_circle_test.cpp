@@ -155,6 +155,11 @@ TEST(StationPath, TheListenerAndAPath) {
     EXPECT_FALSE(station_path::between(listener, kranji, "400").off_beam);
     EXPECT_FALSE(station_path::between(listener, kranji, "east").off_beam);
     EXPECT_EQ(station_path::between(listener, kranji, "").words(), "10,989 km at 76°");
+    // Beamed away from the listener: the long way round is the likelier.
+    const StationPath away = station_path::between(listener, kranji, "140");
+    EXPECT_TRUE(away.long_path());
+    EXPECT_EQ(away.words().section(", ", -1), "long path 29,041 km");
+    EXPECT_FALSE(beamed.long_path());
     // A listener at the pole: the path is the meridian down to the site.
     EXPECT_NEAR(station_path::between({90, 0}, kranji, "").km, (90 - 1.42) * 111.195, 1);
 }
