@@ -1,27 +1,100 @@
-// signal_page_bench [SECONDS]: what the Signal page's strip chart costs on
+// signal_page_bench [SECONDS] [DAYS]: what the Signal page's strip chart costs on
 // the screen. The whole program in this process (its window offscreen)
 // against the simulated NRD-535; the strip is first filled as ten minutes of
 // listening fill it (3,000 reports, a retune every two minutes), then the
 // program's CPU is taken over SECONDS (20 by default) with the " Stations"
 // page in front and as long with the Signal page in front, redrawing its
-// chart once a second.
+// chart once a second. Then "By hour of day" of a station heard around the
+// clock for DAYS (90) days: the time to its figures, and how late the
+// window's thread was meanwhile.
 #include "app/main_window.h"
 #include "app/sondrel_app.h"
 #include "bench_home.h"
 #include "bench_support.h"
+#include "common/clock.h"
 #include "nrdsim/pty_host.h"
+#include "signal/signal_history.h"
 #include "signal/ui/signal_page.h"
+#include "stations/station_list.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+
+namespace {
+
+const QString kLongStation = QStringLiteral("BBC World Service");
+
+// The station in the list, and its readings of the kept days in signal.db.
+qint64 make_long_history(const QString& home, const Settings& settings, int days,
+                         const QDateTime& now) {
+    const DatabaseFiles files = DatabaseFiles::from_settings(ProgramFolder(home), settings);
+    qint64 rows = 0;
+    {
+        QSqlDatabase list = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "list");
+        list.setDatabaseName(files.station);
+        list.open();
+        QSqlQuery(list).exec(QStringLiteral(
+            "INSERT INTO tbl_frequency (Frequenza, Stazione, Modo, B_time, E_time) VALUES (6195, "
+            "'BBC World Service', 'AM', '00:00', '23:59')"));
+        list.close();
+
+        const SystemClock clock;
+        SignalHistory history(home + QStringLiteral("/signal.db"), clock, days);
+        QString error;
+        if (!history.open(&error)) {
+            std::fprintf(stderr, "signal_page_bench: %s\n", qUtf8Printable(error));
+            return -1;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "long");
+        db.setDatabaseName(history.path());
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        db.transaction();
+        q.exec(QStringLiteral("INSERT INTO tbl_station (station_id, station) VALUES (1000, "
+                              "'BBC World Service')"));
+        q.prepare(QStringLiteral("INSERT INTO tbl_reading (utc_second, frequency, mode, "
+                                 "station_id, readings) VALUES (?, 6195, 'AM', 1000, ?)"));
+        const qint64 last = now.toSecsSinceEpoch() - 60;
+        for (qint64 second = last - qint64(days) * 86400 + 3600; second < last; ++second) {
+            QByteArray packed;
+            for (int k = 0; k < 3; ++k) {
+                const int raw = 60 + int((second / 600 + k) % 120);
+                packed.append(char(raw & 0xff)).append(char(raw >> 8));
+            }
+            q.addBindValue(second);
+            q.addBindValue(packed);
+            if (!q.exec()) {
+                std::fprintf(stderr, "signal_page_bench: %s\n",
+                             qUtf8Printable(q.lastError().text()));
+                return -1;
+            }
+            ++rows;
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("list"));
+    QSqlDatabase::removeDatabase(QStringLiteral("long"));
+    return rows;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int hours_days = argc > 2 ? std::max(1, std::atoi(argv[2])) : 90;
 
     QTemporaryDir home;
     SimulatedReceiver sim(SimulatedReceiver::Model::Nrd535);
@@ -31,7 +104,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "signal_page_bench: %s\n", qUtf8Printable(error));
         return 1;
     }
-    prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
+    const Settings settings =
+        prepare_bench_home(home.path(), "[Radio]\nmodel=535\nComPort=./nrd.pty\n");
+    // A station heard around the clock for the kept days, one row a second
+    // of three readings: by hour of day reads every one of them.
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const qint64 rows = make_long_history(home.path(), settings, hours_days, start);
+    if (rows < 0) {
+        return 1;
+    }
+    std::printf("signal page: a history of %lld rows of one station over %d days made in %.0f s\n",
+                rows, hours_days, double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000);
 
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();
@@ -63,5 +146,41 @@ int main(int argc, char** argv) {
                 "a redraw\n",
                 points, seconds, 100 * stations / seconds, 100 * signal / seconds,
                 100 * (signal - stations) / seconds, 1000 * (signal - stations) / seconds);
+
+    // By hour of day for the station heard around the clock: read as the
+    // window read it before, on its own thread; then as the page reads it,
+    // the window's thread timed by a timer of 5 ms meanwhile.
+    QElapsedTimer blocking;
+    blocking.start();
+    const auto direct = app.signal_history().by_hour(kLongStation);
+    const double direct_ms = double(blocking.nsecsElapsed()) / 1e6;
+    app.station_list().set_current_row(0);
+    QElapsedTimer read;
+    read.start();
+    auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("tabs_signal"));
+    tabs->setCurrentIndex(1);
+    double longest_ms = 0;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer beat;
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest_ms = std::max(longest_ms, double(tick.nsecsElapsed()) / 1e6 - 5);
+        tick.restart();
+    });
+    beat.start();
+    while (page->hours_reading() && read.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const double read_ms = double(read.nsecsElapsed()) / 1e6;
+    beat.stop();
+    qint64 counted = 0;
+    for (const auto& h : direct) {
+        counted += h.count;
+    }
+    std::printf("signal page: by hour of day of %lld readings over %d days: %.0f ms on the "
+                "window's thread as it was; now %.0f ms to the figures off it, the window's "
+                "thread at most %.1f ms late (goals: under 1000 ms, 50 ms)\n",
+                counted, hours_days, direct_ms, read_ms, longest_ms);
     return 0;
 }

@@ -344,40 +344,76 @@ QVector<SignalHistory::Reading> SignalHistory::readings_between(qint64 from, qin
 
 QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
                                                          std::optional<double> khz) {
-    // A histogram of dB values an hour: the figures of months of readings
-    // without holding them.
-    constexpr int lowest_db = -54;
-    constexpr int highest_db = 60;
-    QVector<QVector<qint64>> histogram(24, QVector<qint64>(highest_db - lowest_db + 1, 0));
     flush();
-    const int id = open_ ? station_id(station, false) : -1;
-    if (id >= 0) {
-        QSqlQuery q(QSqlDatabase::database(connection_));
-        q.setForwardOnly(true);
-        const bool prepared = checked(
-            q, q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading "
-                                        "WHERE station_id = ? AND utc_second >= ?") +
-                         (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString())));
-        q.addBindValue(id);
-        q.addBindValue(cutoff_second(clock_, keep_days_));
-        if (khz) {
-            q.addBindValue(*khz - 0.0005); // the list's three decimals
-            q.addBindValue(*khz + 0.0005);
-        }
-        if (prepared && checked(q, q.exec())) {
-            while (q.next()) {
-                const int hour = int(q.value(0).toLongLong() / 3600 % 24);
-                const QByteArray packed = q.value(1).toByteArray();
-                for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
-                    const int db = *signal_units::db_over_s9(raw_at(packed, k));
-                    ++histogram[hour][std::clamp(db, lowest_db, highest_db) - lowest_db];
-                }
-            }
+    QString error;
+    const auto hours = open_ ? hours_of(QSqlDatabase::database(connection_), station, khz,
+                                        cutoff_second(clock_, keep_days_), &error)
+                             : std::nullopt;
+    if (!hours && open_) {
+        set_problem(QStringLiteral("The signal history could not be read: ") + error);
+    }
+    return hours.value_or(hours_of_histogram({}));
+}
+
+std::optional<QVector<SignalHistory::HourStats>>
+SignalHistory::by_hour_in_file(const QString& path, const QString& station,
+                               std::optional<double> khz, qint64 from_utc_second, QString* error) {
+    const QString name = QStringLiteral("hours-") + QUuid::createUuid().toString();
+    std::optional<QVector<HourStats>> hours;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        // The window's connection writes a second at a time: wait for it.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            *error = db.lastError().text();
+        } else {
+            hours = hours_of(db, station, khz, from_utc_second, error);
+            db.close();
         }
     }
+    QSqlDatabase::removeDatabase(name);
+    return hours;
+}
+
+std::optional<QVector<SignalHistory::HourStats>>
+SignalHistory::hours_of(QSqlDatabase db, const QString& station, std::optional<double> khz,
+                        qint64 from_utc_second, QString* error) {
+    // A histogram of dB values an hour: the figures of months of readings
+    // without holding them.
+    Histogram histogram{};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const bool prepared =
+        q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
+                                 "(SELECT station_id FROM tbl_station WHERE station = ?) AND "
+                                 "utc_second >= ?") +
+                  (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString()));
+    q.addBindValue(station.isNull() ? QStringLiteral("") : station);
+    q.addBindValue(from_utc_second);
+    if (khz) {
+        q.addBindValue(*khz - 0.0005); // the list's three decimals
+        q.addBindValue(*khz + 0.0005);
+    }
+    if (!prepared || !q.exec()) {
+        *error = q.lastError().text();
+        return std::nullopt;
+    }
+    while (q.next()) {
+        std::array<qint64, kDbBins>& hour = histogram[q.value(0).toLongLong() / 3600 % 24];
+        const QByteArray packed = q.value(1).toByteArray();
+        for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
+            const int db_value = *signal_units::db_over_s9(raw_at(packed, k));
+            ++hour[std::clamp(db_value, kLowestDb, kHighestDb) - kLowestDb];
+        }
+    }
+    return hours_of_histogram(histogram);
+}
+
+QVector<SignalHistory::HourStats> SignalHistory::hours_of_histogram(const Histogram& histogram) {
     QVector<HourStats> out;
     for (int hour = 0; hour < 24; ++hour) {
-        const QVector<qint64>& h = histogram[hour];
+        const std::array<qint64, kDbBins>& h = histogram[hour];
         HourStats stats;
         stats.hour = hour;
         const qint64 n = std::accumulate(h.begin(), h.end(), qint64(0));
@@ -387,13 +423,13 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
             const auto at = [&](double p) {
                 const qint64 rank = qRound64(p * double(n - 1));
                 qint64 seen = 0;
-                for (int b = 0; b < h.size(); ++b) {
+                for (int b = 0; b < kDbBins; ++b) {
                     seen += h[b];
                     if (seen > rank) {
-                        return b + lowest_db;
+                        return b + kLowestDb;
                     }
                 }
-                return highest_db;
+                return kHighestDb;
             };
             stats.lowest = at(0);
             stats.lower_quartile = at(0.25);
@@ -404,6 +440,10 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
         out.append(stats);
     }
     return out;
+}
+
+qint64 SignalHistory::first_kept_second() const {
+    return cutoff_second(clock_, keep_days_);
 }
 
 int SignalHistory::count() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <array>
 #include <optional>
 
 class Clock;
@@ -96,6 +97,14 @@ public:
     // khz: only the readings on that frequency (a broadcaster's one
     // transmission); none: every frequency of the station.
     QVector<HourStats> by_hour(const QString& station, std::optional<double> khz = std::nullopt);
+    // The same from the file, on a connection of the calling thread (a
+    // worker's): the readings from from_utc_second on; nothing, with
+    // *error, when the file cannot be read.
+    static std::optional<QVector<HourStats>>
+    by_hour_in_file(const QString& path, const QString& station, std::optional<double> khz,
+                    qint64 from_utc_second, QString* error);
+    // The first second of the kept days.
+    qint64 first_kept_second() const;
 
 signals:
     // A write failed; said when it starts, when its reason changes and once
@@ -105,6 +114,15 @@ signals:
     void problem_changed(const QString& problem);
 
 private:
+    static constexpr int kLowestDb = -54;
+    static constexpr int kHighestDb = 60;
+    static constexpr int kDbBins = kHighestDb - kLowestDb + 1;
+    using Histogram = std::array<std::array<qint64, kDbBins>, 24>;
+    static std::optional<QVector<HourStats>> hours_of(QSqlDatabase db, const QString& station,
+                                                      std::optional<double> khz,
+                                                      qint64 from_utc_second, QString* error);
+    static QVector<HourStats> hours_of_histogram(const Histogram& histogram);
+
     struct Pending {
         qint64 utc_second = 0;
         double frequency_khz = 0;

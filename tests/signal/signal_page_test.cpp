@@ -62,6 +62,9 @@ struct PageRig : ScanRig {
         find<QTabWidget>("tabs_signal")->setCurrentIndex(index);
         QCoreApplication::processEvents();
     }
+    void wait_for_hours() {
+        ASSERT_TRUE(wait_until([&] { return !page->hours_reading(); }, 10000));
+    }
     QStringList column(int c) {
         QStringList out;
         auto* grid = find<QTableWidget>("grd_scan");
@@ -205,12 +208,14 @@ TEST(SignalPage, ByHourIsTheSelectedFrequency) {
     rig.selected = "WRMI";
     rig.selected_khz = 7780;
     rig.show_tab(1);
+    rig.wait_for_hours();
     auto* view = rig.find<QChartView>("chart_hours");
     auto* axis = static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal)[0]);
     EXPECT_EQ(axis->categories(), QStringList{"14"});
     EXPECT_TRUE(rig.find<QLabel>("lbl_signal_hours")->text().startsWith("WRMI on 7780 kHz, "))
         << rig.find<QLabel>("lbl_signal_hours")->text().toStdString();
     rig.find<QCheckBox>("chk_hours_all")->setChecked(true);
+    rig.wait_for_hours();
     EXPECT_EQ(axis->categories(), (QStringList{"03", "14", "20"}));
     EXPECT_TRUE(rig.find<QLabel>("lbl_signal_hours")->text().startsWith("WRMI, "));
 }
@@ -229,6 +234,7 @@ TEST(SignalPage, ByHourFollowsTheSelectedStation) {
     rig.clock.local = now;
     rig.selected = "RHC";
     rig.show_tab(1);
+    rig.wait_for_hours();
     auto* view = rig.find<QChartView>("chart_hours");
     auto* boxes = static_cast<QBoxPlotSeries*>(view->chart()->series()[0]);
     ASSERT_EQ(boxes->count(), 2);
@@ -241,6 +247,7 @@ TEST(SignalPage, ByHourFollowsTheSelectedStation) {
 
     rig.selected = "BBC";
     rig.page->station_changed();
+    rig.wait_for_hours();
     EXPECT_EQ(boxes->count(), 0);
     EXPECT_EQ(rig.find<QLabel>("lbl_signal_hours")->text(),
               "No reading of BBC in the last 90 days");
@@ -248,12 +255,23 @@ TEST(SignalPage, ByHourFollowsTheSelectedStation) {
     rig.selected = "RHC";
     rig.page->station_changed();
     rig.prompt.files << rig.dir.filePath("hours.csv");
-    rig.click("btn_hours_csv");
+    rig.click("btn_hours_csv"); // saved once RHC's hours are read
+    rig.wait_for_hours();
     QFile file(rig.dir.filePath("hours.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 25);
     EXPECT_TRUE(lines[4].startsWith("RHC,03,3,")) << lines[4].toStdString();
+
+    // Read off the window's thread: a second request replaces the first.
+    rig.selected = "BBC";
+    rig.page->station_changed();
+    rig.selected = "RHC";
+    rig.page->station_changed();
+    EXPECT_TRUE(rig.find<QLabel>("lbl_signal_hours")->text().startsWith("Reading the history"));
+    rig.wait_for_hours();
+    EXPECT_EQ(boxes->count(), 2);
+    EXPECT_EQ(view->chart()->title(), "RHC");
 }
 
 // The scan from its controls: progress, the results strongest first, "To
@@ -523,12 +541,14 @@ TEST(SignalPagePaths, ThePathLineOfTheSelectedStation) {
     rig.selected = "Radio Thailand";
     rig.selected_khz = 9390;
     rig.page->findChild<QTabWidget*>("tabs_signal")->setCurrentIndex(1);
+    ASSERT_TRUE(wait_until([&] { return !rig.page->hours_reading(); }, 10000));
     EXPECT_EQ(rig.find<QLabel>("lbl_hours_path")->text(),
               "Path from Udon Thani (THA): 8,439 km at 80°, 6° off the beam, 250 kW; now day "
               "here, night there");
     rig.selected = "Not Listed";
     rig.selected_khz = 9999;
     rig.page->station_changed();
+    ASSERT_TRUE(wait_until([&] { return !rig.page->hours_reading(); }, 10000));
     EXPECT_EQ(rig.find<QLabel>("lbl_hours_path")->text(), "No path: not in the station list");
 }
 

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <QtConcurrent>
 #include <algorithm>
 #include <memory>
 
@@ -266,17 +268,14 @@ QWidget* SignalPage::make_hours_tab() {
     auto* png = button(tab, "btn_hours_png", QStringLiteral("Save chart as PNG"));
     auto* csv = button(tab, "btn_hours_csv", QStringLiteral("Save figures as CSV"));
     connect(refresh, &QPushButton::clicked, this, &SignalPage::draw_hours);
+    // A chart still being read is saved when it is shown.
     connect(png, &QPushButton::clicked, this, [this] {
-        if (hours_dirty_) {
-            draw_hours();
-        }
-        save_png(hours_view_, QStringLiteral("signal-by-hour.png"));
+        when_hours_shown([this] { save_png(hours_view_, QStringLiteral("signal-by-hour.png")); });
     });
     connect(csv, &QPushButton::clicked, this, [this] {
-        if (hours_dirty_) {
-            draw_hours();
-        }
-        save_csv(hours_csv(hours_station_, hours_), QStringLiteral("signal-by-hour.csv"));
+        when_hours_shown([this] {
+            save_csv(hours_csv(hours_station_, hours_), QStringLiteral("signal-by-hour.csv"));
+        });
     });
 
     hours_path_ = summary_label("lbl_hours_path");
@@ -480,13 +479,62 @@ void SignalPage::draw_live() {
     }
 }
 
+void SignalPage::when_hours_shown(std::function<void()> then) {
+    if (hours_dirty_) {
+        draw_hours();
+    }
+    if (hours_reading()) {
+        after_hours_ = std::move(then);
+    } else {
+        then();
+    }
+}
+
 void SignalPage::draw_hours() {
     hours_dirty_ = false;
     const QString station = hooks_.selected_station();
     // The selected row's own frequency, unless all of the station's are asked.
     const std::optional<double> khz =
         hooks_.selected_khz && !hours_all_->isChecked() ? hooks_.selected_khz() : std::nullopt;
-    hours_ = history_.by_hour(station, khz);
+    const quint64 asked = ++hours_asked_;
+    if (!history_.is_open()) {
+        show_hours(station, khz, history_.by_hour(station, khz));
+        return;
+    }
+    // Months of readings take a while: read off the window's thread, the
+    // latest request replacing any before it.
+    history_.flush();
+    hours_summary_->setText(QStringLiteral("Reading the history of %1...").arg(station));
+    using Read = std::pair<std::optional<QVector<SignalHistory::HourStats>>, QString>;
+    auto* watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked, station, khz] {
+        watcher->deleteLater();
+        if (asked != hours_asked_) {
+            return; // a later request stands
+        }
+        const Read read = watcher->future().takeResult();
+        QVector<SignalHistory::HourStats> none(24);
+        for (int h = 0; h < 24; ++h) {
+            none[h].hour = h;
+        }
+        show_hours(station, khz, read.first.value_or(none));
+        if (!read.first) {
+            hours_summary_->setText(QStringLiteral("The signal history could not be read: ") +
+                                    read.second);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [path = history_.path(), station, khz, from = history_.first_kept_second()] {
+            QString error;
+            auto hours = SignalHistory::by_hour_in_file(path, station, khz, from, &error);
+            return Read{std::move(hours), error};
+        }));
+}
+
+void SignalPage::show_hours(const QString& station, std::optional<double> khz,
+                            QVector<SignalHistory::HourStats> hours) {
+    hours_shown_ = hours_asked_;
+    hours_ = std::move(hours);
     hours_station_ = station;
     // The words say which: the station on its frequency, or all of them.
     const QString shown =
@@ -497,22 +545,25 @@ void SignalPage::draw_hours() {
                        QString::number(*khz, 'f', 3).remove(QRegularExpression("\\.?0+$")));
     hours_series_->clear();
     hours_axis_->clear();
-    QStringList hours;
-    for (const SignalHistory::HourStats& h : hours_) {
+    QStringList labels;
+    for (const SignalHistory::HourStats& h : std::as_const(hours_)) {
         if (h.count == 0) {
             continue;
         }
         const QString label = QStringLiteral("%1").arg(h.hour, 2, 10, QLatin1Char('0'));
         hours_series_->append(
             new QBoxSet(h.lowest, h.lower_quartile, h.median, h.upper_quartile, h.highest, label));
-        hours.append(label);
+        labels.append(label);
     }
-    hours_axis_->append(hours);
+    hours_axis_->append(labels);
     hours_view_->chart()->setTitle(shown);
     const QString summary = hours_summary(shown, hours_, history_.keep_days());
     hours_summary_->setText(summary);
     hours_path_->setText(path_line(station, hooks_.selected_khz ? hooks_.selected_khz() : khz));
     hours_view_->setAccessibleDescription(summary);
+    if (after_hours_) {
+        std::exchange(after_hours_, {})();
+    }
 }
 
 void SignalPage::start_scan() {

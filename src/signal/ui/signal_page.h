@@ -80,6 +80,8 @@ public:
     // it is on the screen; later, when it comes on the screen.
     void station_changed();
     PathsView& paths() const { return *paths_; }
+    // Whether "By hour of day" is still being read.
+    bool hours_reading() const { return hours_shown_ < hours_asked_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +98,10 @@ private:
     QPushButton* button(QWidget* parent, const char* name, const QString& caption);
     void draw_live();
     void draw_hours();
+    void show_hours(const QString& station, std::optional<double> khz,
+                    QVector<SignalHistory::HourStats> hours);
+    // Runs then once the chart by hour shows the station selected.
+    void when_hours_shown(std::function<void()> then);
     void start_scan();
     void show_scan_progress(int done, int total);
     void show_scan_results();
@@ -114,6 +120,9 @@ private:
     bool hours_dirty_ = true;
     QString hours_station_;
     QVector<SignalHistory::HourStats> hours_;
+    quint64 hours_asked_ = 0; // the last reading asked for
+    quint64 hours_shown_ = 0; // the last reading shown
+    std::function<void()> after_hours_;
     QTimer redraw_;
 
     QLabel* problem_ = nullptr;
