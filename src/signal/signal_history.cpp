@@ -137,6 +137,11 @@ bool SignalHistory::open_file(QString* error) {
         db.close();
         return false;
     }
+    // Write-ahead logging: a chart reading months of history on a worker
+    // never holds up the writes of the window's thread, nor they it. Where
+    // the file system cannot share memory the file stays as it was.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM tbl_reading WHERE utc_second < ?"))) {
         *error = q.lastError().text();

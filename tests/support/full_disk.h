@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 // A folder on a disk that runs full. Run as root, the folder is a small tmpfs
-// of its own that fill() writes to its last byte; otherwise fill() sets a file
+// of its own (room for a database with its write-ahead log) that fill() writes to its last byte; otherwise fill() sets a file
 // size limit of zero, which fails every later write the same way (EFBIG
 // instead of ENOSPC). Files put() before fill() are written normally.
 class FullDisk {
@@ -18,7 +18,7 @@ public:
     FullDisk() {
         if (::geteuid() == 0) {
             tmpfs_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                             "size=64k") == 0;
+                             "size=1m") == 0;
         }
     }
     ~FullDisk() {
