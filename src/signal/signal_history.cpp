@@ -1,17 +1,22 @@
 #include "signal/signal_history.h"
 
 #include "common/clock.h"
+#include "signal/reading_pool.h"
 #include "signal/signal_db_layout.h"
 #include "signal/signal_units.h"
+#include "stations/sqlite_text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
+#include <QtConcurrent>
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <sqlite3.h>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -363,56 +368,120 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
 std::optional<QVector<SignalHistory::HourStats>>
 SignalHistory::by_hour_in_file(const QString& path, const QString& station,
                                std::optional<double> khz, qint64 from_utc_second, QString* error) {
-    const QString name = QStringLiteral("hours-") + QUuid::createUuid().toString();
-    std::optional<QVector<HourStats>> hours;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        // The window's connection writes a second at a time: wait for it.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            *error = db.lastError().text();
-        } else {
-            hours = hours_of(db, station, khz, from_utc_second, error);
-            db.close();
+    // The kept days in as many stretches as there are cores, each read on a
+    // connection of its own at once: stepping through the rows is the cost.
+    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const qint64 until = QDateTime::currentSecsSinceEpoch() + 60;
+    const qint64 length = std::max<qint64>(1, (until - from_utc_second) / parts);
+    const auto read_part = [=](int part) {
+        const qint64 from = from_utc_second + part * length;
+        const qint64 to = part == parts - 1 ? std::numeric_limits<qint64>::max() : from + length;
+        auto histogram = std::make_unique<Histogram>();
+        QString why;
+        const QString name = QStringLiteral("hours-") + QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            // The window's connection writes a second at a time: wait for it.
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+            if (!db.open()) {
+                why = db.lastError().text();
+            } else {
+                add_hours(db, station, khz, from, to, *histogram, &why);
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return std::make_pair(std::move(histogram), why);
+    };
+    std::vector<QFuture<std::pair<std::unique_ptr<Histogram>, QString>>> others;
+    for (int part = 1; part < parts; ++part) {
+        others.push_back(QtConcurrent::run(&reading_pool(), read_part, part));
+    }
+    auto [histogram, why] = read_part(0);
+    for (auto& other : others) {
+        auto [more, more_why] = other.takeResult();
+        for (int h = 0; h < 24; ++h) {
+            for (int b = 0; b < kDbBins; ++b) {
+                (*histogram)[h][b] += (*more)[h][b];
+            }
+        }
+        if (why.isEmpty()) {
+            why = more_why;
         }
     }
-    QSqlDatabase::removeDatabase(name);
-    return hours;
+    if (!why.isEmpty()) {
+        *error = why;
+        return std::nullopt;
+    }
+    return hours_of_histogram(*histogram);
 }
 
 std::optional<QVector<SignalHistory::HourStats>>
 SignalHistory::hours_of(QSqlDatabase db, const QString& station, std::optional<double> khz,
                         qint64 from_utc_second, QString* error) {
-    // A histogram of dB values an hour: the figures of months of readings
-    // without holding them.
-    Histogram histogram{};
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const bool prepared =
-        q.prepare(QStringLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
-                                 "(SELECT station_id FROM tbl_station WHERE station = ?) AND "
-                                 "utc_second >= ?") +
-                  (khz ? QStringLiteral(" AND frequency BETWEEN ? AND ?") : QString()));
-    q.addBindValue(station.isNull() ? QStringLiteral("") : station);
-    q.addBindValue(from_utc_second);
-    if (khz) {
-        q.addBindValue(*khz - 0.0005); // the list's three decimals
-        q.addBindValue(*khz + 0.0005);
-    }
-    if (!prepared || !q.exec()) {
-        *error = q.lastError().text();
+    auto histogram = std::make_unique<Histogram>();
+    if (!add_hours(db, station, khz, from_utc_second, std::numeric_limits<qint64>::max(),
+                   *histogram, error)) {
         return std::nullopt;
     }
-    while (q.next()) {
-        std::array<qint64, kDbBins>& hour = histogram[q.value(0).toLongLong() / 3600 % 24];
-        const QByteArray packed = q.value(1).toByteArray();
-        for (qsizetype k = 0; k + 1 < packed.size(); k += 2) {
-            const int db_value = *signal_units::db_over_s9(raw_at(packed, k));
-            ++hour[std::clamp(db_value, kLowestDb, kHighestDb) - kLowestDb];
+    return hours_of_histogram(*histogram);
+}
+
+bool SignalHistory::add_hours(QSqlDatabase db, const QString& station, std::optional<double> khz,
+                              qint64 from_utc_second, qint64 to_utc_second, Histogram& histogram,
+                              QString* error) {
+    // A histogram of dB values an hour: the figures of months of readings
+    // without holding them. Read through SQLite's own interface: a row
+    // costs a step and two columns, no copies.
+    sqlite3* handle = native_handle(db);
+    if (!handle) {
+        *error = QStringLiteral("not an SQLite connection");
+        return false;
+    }
+    const QByteArray sql =
+        QByteArrayLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
+                          "(SELECT station_id FROM tbl_station WHERE station = ?1) AND "
+                          "utc_second >= ?2 AND utc_second < ?5") +
+        (khz ? QByteArrayLiteral(" AND frequency BETWEEN ?3 AND ?4") : QByteArray());
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        return false;
+    }
+    const QByteArray name = station.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(statement, 2, from_utc_second);
+    sqlite3_bind_int64(statement, 5, to_utc_second);
+    if (khz) {
+        sqlite3_bind_double(statement, 3, *khz - 0.0005); // the list's three decimals
+        sqlite3_bind_double(statement, 4, *khz + 0.0005);
+    }
+    // The receiver's raw readings are small numbers: their dB figures once.
+    std::array<int, 1024> bin_of{};
+    for (int raw = 0; raw < int(bin_of.size()); ++raw) {
+        bin_of[raw] = std::clamp(*signal_units::db_over_s9(raw), kLowestDb, kHighestDb) - kLowestDb;
+    }
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::array<qint64, kDbBins>& hour =
+            histogram[sqlite3_column_int64(statement, 0) / 3600 % 24];
+        const auto* packed = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
+        const int bytes = sqlite3_column_bytes(statement, 1);
+        for (int k = 0; k + 1 < bytes; k += 2) {
+            const int raw = packed[k] | packed[k + 1] << 8;
+            ++hour[raw < int(bin_of.size())
+                       ? bin_of[raw]
+                       : std::clamp(*signal_units::db_over_s9(raw), kLowestDb, kHighestDb) -
+                             kLowestDb];
         }
     }
-    return hours_of_histogram(histogram);
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+    }
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
 }
 
 QVector<SignalHistory::HourStats> SignalHistory::hours_of_histogram(const Histogram& histogram) {

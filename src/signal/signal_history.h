@@ -122,6 +122,11 @@ private:
                                                       std::optional<double> khz,
                                                       qint64 from_utc_second, QString* error);
     static QVector<HourStats> hours_of_histogram(const Histogram& histogram);
+    // Adds the readings from one second to another (not included) to the
+    // histogram; false with *error when they cannot be read.
+    static bool add_hours(QSqlDatabase db, const QString& station, std::optional<double> khz,
+                          qint64 from_utc_second, qint64 to_utc_second, Histogram& histogram,
+                          QString* error);
 
     struct Pending {
         qint64 utc_second = 0;

@@ -1,6 +1,7 @@
 #include "signal/ui/paths_view.h"
 
 #include "settings/settings_store.h"
+#include "signal/reading_pool.h"
 #include "signal/station_path.h"
 #include "signal/ui/location_dialog.h"
 
@@ -386,7 +387,7 @@ void PathsView::refresh() {
             show_gathered(watcher->future().takeResult());
         }
     });
-    watcher->setFuture(QtConcurrent::run([signal, stations, listener, from] {
+    watcher->setFuture(QtConcurrent::run(&reading_pool(), [signal, stations, listener, from] {
         return heard_paths::gather(signal, stations, listener, from);
     }));
 }

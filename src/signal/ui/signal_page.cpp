@@ -7,6 +7,7 @@
 #include "receiver/receiver.h"
 #include "signal/heard_paths.h"
 #include "signal/listening_scan.h"
+#include "signal/reading_pool.h"
 #include "signal/signal_history.h"
 #include "signal/signal_units.h"
 #include "signal/station_path.h"
@@ -523,12 +524,12 @@ void SignalPage::draw_hours() {
                                     read.second);
         }
     });
-    watcher->setFuture(QtConcurrent::run(
-        [path = history_.path(), station, khz, from = history_.first_kept_second()] {
-            QString error;
-            auto hours = SignalHistory::by_hour_in_file(path, station, khz, from, &error);
-            return Read{std::move(hours), error};
-        }));
+    watcher->setFuture(QtConcurrent::run(&reading_pool(), [path = history_.path(), station, khz,
+                                                           from = history_.first_kept_second()] {
+        QString error;
+        auto hours = SignalHistory::by_hour_in_file(path, station, khz, from, &error);
+        return Read{std::move(hours), error};
+    }));
 }
 
 void SignalPage::show_hours(const QString& station, std::optional<double> khz,
