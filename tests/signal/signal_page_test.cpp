@@ -113,13 +113,40 @@ TEST(SignalPage, TheStripLeavesAGapWhereThereWereNoReports) {
         }
     }
     rig.show_tab(0);
-    ASSERT_TRUE(wait_until([&] { return rig.live_series(0)->count() == 10; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return rig.live_series(0)->count() > 0; }, 3000));
     const QList<QAbstractSeries*> series = rig.find<QChartView>("chart_live")->chart()->series();
     ASSERT_EQ(series.size(), 3) << "two runs and the retune marks";
+    auto* first = rig.live_series(0);
     auto* second = static_cast<QXYSeries*>(series[2]);
-    ASSERT_EQ(second->count(), 10);
+    EXPECT_NEAR(first->at(0).x(), -5.0, 0.01);
+    EXPECT_NEAR(first->at(first->count() - 1).x(), -5.0 + 0.03, 0.01) << "to its last report";
     EXPECT_NEAR(second->at(0).x(), -1.0, 0.01);
-    EXPECT_NEAR(rig.live_series(0)->at(9).x(), -5.0 + 0.03, 0.01);
+    // Reports closer than a column of pixels: the weakest and the strongest
+    // of each column stand for them.
+    EXPECT_LT(second->count(), 10);
+}
+
+// Many reports to a column of pixels: each column's weakest and strongest
+// are drawn, in their order, so no peak or dip is lost.
+TEST(SignalPage, TheStripKeepsEveryPeakAndDip) {
+    PageRig rig;
+    const qint64 now = rig.clock.now_utc().toMSecsSinceEpoch();
+    for (int i = 0; i < 3000; ++i) { // ten minutes of five reports a second
+        const int raw = i == 1500 ? 10 : i == 2000 ? 250 : 100 + i % 3;
+        rig.page->add_report({now - 600000 + i * 200, raw, 9410.0, "AM", "BBC"});
+    }
+    rig.show_tab(0);
+    ASSERT_TRUE(wait_until([&] { return rig.live_series(0)->count() > 0; }, 3000));
+    QXYSeries* line = rig.live_series(0);
+    EXPECT_LT(line->count(), 1500) << "at most two points a column";
+    double low = 1e9;
+    double high = -1e9;
+    for (const QPointF& p : line->points()) {
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+    }
+    EXPECT_EQ(high, *signal_units::db_over_s9(10));
+    EXPECT_EQ(low, *signal_units::db_over_s9(250));
 }
 
 // The strip of the last ten minutes: a point a report, a mark at the

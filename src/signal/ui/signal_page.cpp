@@ -211,6 +211,11 @@ QWidget* SignalPage::make_live_tab() {
     }
     live_view_ = chart_view(chart, QStringLiteral("Signal of the last 10 minutes"));
     live_view_->setObjectName(QStringLiteral("chart_live"));
+    // Drawn once a second: a line without antialiasing strokes at half the
+    // cost, and an opaque view spares the page behind it a repaint.
+    live_view_->setRenderHint(QPainter::Antialiasing, false);
+    live_view_->setFrameShape(QFrame::NoFrame);
+    live_view_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(retune_series_, &QScatterSeries::hovered, this, [this](const QPointF& at, bool on) {
         if (!on) {
             QToolTip::hideText();
@@ -224,6 +229,7 @@ QWidget* SignalPage::make_live_tab() {
 
     live_summary_ = summary_label("lbl_signal_live");
     live_summary_->setAccessibleName(QStringLiteral("Last 10 minutes"));
+
     live_summary_->setText(strip_.summary());
     auto* png = button(tab, "btn_live_png", QStringLiteral("Save chart as PNG"));
     auto* csv = button(tab, "btn_live_csv", QStringLiteral("Save readings as CSV"));
@@ -457,13 +463,46 @@ void SignalPage::draw_live() {
         live_view_->chart()->legend()->markers(more).front()->setVisible(false);
         live_runs_.push_back(more);
     }
+    // No more than the chart can show: of the reports that fall on one
+    // column of pixels, the weakest and the strongest in their order, and
+    // every run's first and last report. The columns keep to the clock, so
+    // the line does not shimmer as it moves.
+    // (Before its first layout the chart's plot area is not yet its size.)
+    const double plot = live_view_->chart()->plotArea().width();
+    const double width =
+        std::max(100.0, plot > 0 && plot <= live_view_->width() ? plot : live_view_->width());
+    const qint64 column_ms = std::max<qint64>(1, qint64(double(SignalStrip::span_ms) / width));
     for (std::size_t r = 0; r < live_runs_.size(); ++r) {
         QList<QPointF> points;
         if (r < runs.size()) {
-            points.reserve(qsizetype(runs[r].second - runs[r].first));
-            for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {
+            points.reserve(qsizetype(2 * width));
+            const auto point = [&](std::size_t i) {
                 const SignalStrip::Point& p = strip_.points()[i];
-                points.append({minutes(p.utc_ms), double(*signal_units::db_over_s9(p.raw))});
+                return QPointF(minutes(p.utc_ms), double(*signal_units::db_over_s9(p.raw)));
+            };
+            std::size_t i = runs[r].first;
+            while (i < runs[r].second) {
+                const qint64 column = strip_.points()[i].utc_ms / column_ms;
+                std::size_t low = i;
+                std::size_t high = i;
+                std::size_t end = i;
+                for (; end < runs[r].second && strip_.points()[end].utc_ms / column_ms == column;
+                     ++end) {
+                    const int raw = strip_.points()[end].raw;
+                    low = raw < strip_.points()[low].raw ? end : low;
+                    high = raw > strip_.points()[high].raw ? end : high;
+                }
+                const bool first = i == runs[r].first;
+                const bool last = end == runs[r].second;
+                const std::size_t earlier = std::min(low, high);
+                const std::size_t later = std::max(low, high);
+                for (const std::size_t k :
+                     {first ? i : earlier, earlier, later, last ? end - 1 : later}) {
+                    if (points.isEmpty() || points.last() != point(k)) {
+                        points.append(point(k));
+                    }
+                }
+                i = end;
             }
         }
         live_runs_[r]->replace(points);
