@@ -29,7 +29,7 @@ try:
     cli_onair = sqlite_ms("SELECT * FROM tbl_frequency WHERE (B_time <= '14:30' AND "
                           "E_time >= '14:30') AND (B_Time <> '00:00') ORDER BY frequenza ASC")
     print(f"lists: open station list  {float(ours['open'][0]):7.1f} ms ({ours['open'][1]} rows)"
-          f"   sqlite3 {cli_open:7.1f} ms   ratio {float(ours['open'][0]) / cli_open:.2f} (target < 2)")
+          f"   sqlite3 {cli_open:7.1f} ms   ratio {float(ours['open'][0]) / cli_open:.2f} (target < 1.1)")
     print(f"lists: on-air filter      {float(ours['onair'][0]):7.1f} ms ({ours['onair'][1]} rows)"
           f"   sqlite3 {cli_onair:7.1f} ms   ratio {float(ours['onair'][0]) / cli_onair:.2f} (target < 2)")
     print(f"lists: title-click sort   {float(ours['sort'][0]):7.1f} ms (target < 150 ms)")

@@ -27,4 +27,4 @@ print(f"startup: sondrel first frame median {ms:.1f} ms  runs {[round(v, 1) for 
 print(f"startup: empty Qt window median     {me:.1f} ms  runs {[round(v, 1) for v in empty]}")
 print(f"startup: Qt window with text median {mt:.1f} ms  runs {[round(v, 1) for v in text]}")
 print(f"startup: ratio to the empty window {ms / me:.2f}; "
-      f"to the window with text {ms / mt:.2f} (target under 1.5)")
+      f"to the window with text {ms / mt:.2f} (target under 1.2)")

@@ -33,8 +33,9 @@ if os.path.isdir(schedules):
         name, convert, plain = line.split()
         convert, plain = float(convert), float(plain)
         label = "HFCC A26all00.TXT" if name == "hfcc" else "EiBi sked-a23.csv"
+        goal = 2 if name == "hfcc" else 1.5
         print(f"workbook: convert {label:18} {convert:6.1f} ms   read and split {plain:6.1f} ms"
-              f"   ratio {convert / plain:.2f} (target < 3)")
+              f"   ratio {convert / plain:.2f} (target < {goal})")
 else:
     print(f"workbook: schedule conversion skipped: {schedules} is not here")
 
@@ -82,7 +83,7 @@ try:
 
     cli = median_s(5, sqlite_import) * 1000
     print(f"workbook: import {rows} rows {ours['import']:7.1f} ms   sqlite3 .import {cli:7.1f} ms"
-          f"   ratio {ours['import'] / cli:.2f} (target < 2)")
+          f"   ratio {ours['import'] / cli:.2f} (target < 1.2)")
 
     # In a folder of its own, the crafted workbook against an empty list, and
     # in the folder above against the 50,000 stations that the list then

@@ -1,10 +1,12 @@
 #include "converter/schedule_converter.h"
 
+#include "common/text_hash.h"
 #include "converter/schedule_text.h"
 #include "workbook/station_sheet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace schedule_converter {
 
@@ -135,34 +137,95 @@ constexpr FixedLayout kSwskedsLayout{.frequency = {1, 8},
                                      .days = {0, 0},
                                      .azimuth_lead = QLatin1StringView(" ")};
 
+// Texts that repeat from row to row (codes, times, days, powers), made once
+// and shared by every row that has them: a schedule of thousands of
+// broadcasts has a few hundred of each. make gives a text met for the first
+// time what the row holds (its name from a code list, a time with a colon).
+template <typename Make> class SharedTexts {
+public:
+    explicit SharedTexts(Make make) : make_(std::move(make)) {}
+    QString operator()(QStringView raw) {
+        const auto it = texts_.find(raw);
+        if (it != texts_.end()) {
+            return it->second;
+        }
+        return texts_.emplace(raw.toString(), make_(raw)).first->second;
+    }
+
+private:
+    struct Hash : TextHash {
+        using is_transparent = void;
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    Make make_;
+    std::unordered_map<QString, QString, Hash, Equal> texts_;
+};
+
+// The name a code list gives a code; the code itself when it gives none.
+auto named_by(const CodeList* list) {
+    return [list](QStringView code) {
+        QString text = code.toString();
+        if (list) {
+            if (auto name = list->name_of(text)) {
+                return *name;
+            }
+        }
+        return text;
+    };
+}
+
 // Fixed-column schedules: six heading lines dropped, the seventh not
 // converted either; comment lines (";") are headings wherever they stand.
+// With lists, the country, station and (with sites) call codes are named
+// as the rows are made.
 Rows fixed_column_rows(const QStringList& lines, const FixedLayout& layout,
-                       const Defaults& defaults, const Progress& progress) {
+                       const Defaults& defaults, const Progress& progress,
+                       const CodeLists* lists = nullptr, bool sites = false) {
     constexpr int kFirstDataLine = 7;
     const auto at = [](const QString& line, Span span) { return field(line, span.from, span.to); };
+    const auto as_is = [](QStringView text) { return text.toString(); };
+    const auto trimmed = [](QStringView text) { return text.trimmed().toString(); };
+    SharedTexts codes(as_is);
+    SharedTexts languages(as_is);
+    SharedTexts countries(named_by(lists ? &lists->countries : nullptr));
+    SharedTexts stations(named_by(lists ? &lists->broadcasters : nullptr));
+    SharedTexts calls(named_by(lists && sites ? &lists->sites : nullptr));
+    SharedTexts times([](QStringView text) { return time_text(text); });
+    SharedTexts numbers(trimmed);
+    SharedTexts days([](QStringView text) { return hfcc_days(text); });
+    const QString type = QStringLiteral("BROADCAST");
+    const QString off = QStringLiteral("OFF");
     Rows rows;
+    rows.reserve(lines.size());
     const int total = int(lines.size()) - kFirstDataLine;
     for (int i = kFirstDataLine; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!line.startsWith(u';')) {
-            Schedule s;
-            s.frequency = at(line, layout.frequency).toString();
-            s.start = time_text(at(line, layout.start));
-            s.end = time_text(at(line, layout.end));
-            s.station = at(line, layout.station).toString();
-            s.call = at(line, layout.call).toString();
-            s.country = at(line, layout.country).toString();
-            s.language = at(line, layout.language).toString();
-            s.notes = notes_of(at(line, layout.notes), at(line, layout.power),
-                               at(line, layout.azimuth), layout.azimuth_lead);
-            s.site = s.call;
-            s.power = at(line, layout.power).trimmed().toString();
-            s.azimuth = at(line, layout.azimuth).trimmed().toString();
+            QStringList row(sheet::kColumnCount);
+            row[sheet::kFrequency] = at(line, layout.frequency).toString();
+            row[sheet::kStation] = stations(at(line, layout.station));
+            row[sheet::kCall] = calls(at(line, layout.call));
+            row[sheet::kType] = type;
+            row[sheet::kCountry] = countries(at(line, layout.country));
+            row[sheet::kLanguage] = languages(at(line, layout.language));
+            row[sheet::kStartTime] = times(at(line, layout.start));
+            row[sheet::kEndTime] = times(at(line, layout.end));
+            row[sheet::kNotes] = notes_of(at(line, layout.notes), at(line, layout.power),
+                                          at(line, layout.azimuth), layout.azimuth_lead);
+            row[sheet::kMode] = defaults.mode;
+            row[sheet::kBWidth] = defaults.bandwidth;
+            row[sheet::kAtten] = off;
+            row[sheet::kAgc] = defaults.agc;
             if (layout.days.from > 0) {
-                s.days = hfcc_days(at(line, layout.days));
+                row[sheet::kDays] = days(at(line, layout.days));
             }
-            rows.append(row_of(s, defaults));
+            row[sheet::kSite] = codes(at(line, layout.call));
+            row[sheet::kPower] = numbers(at(line, layout.power));
+            row[sheet::kAzimuth] = numbers(at(line, layout.azimuth));
+            rows.append(std::move(row));
         }
         if (progress) {
             progress(i - kFirstDataLine + 1, total);
@@ -298,6 +361,14 @@ Rows hfcc_rows(const QStringList& lines, const Defaults& defaults, const Progres
     return fixed_column_rows(lines, kHfccLayout, defaults, progress);
 }
 
+namespace {
+// HFCC's rows with their codes named as they are made.
+Rows named_hfcc_rows(const QStringList& lines, const Defaults& defaults, const CodeLists& lists,
+                     const Progress& progress) {
+    return fixed_column_rows(lines, kHfccLayout, defaults, progress, &lists, true);
+}
+} // namespace
+
 Rows swskeds_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
     if (is_swskeds_csv(lines)) {
         return swskeds_csv_rows(lines, defaults, progress);
@@ -334,8 +405,9 @@ Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
         rows = eibi_rows(lines, defaults);
         break;
     case Format::Hfcc:
-        rows = hfcc_rows(lines, defaults, progress);
-        break;
+        rows = named_hfcc_rows(lines, defaults, lists, progress);
+        tidy_rows(rows);
+        return rows;
     case Format::SwSkeds:
         rows = swskeds_rows(lines, defaults, progress);
         break;
