@@ -5,6 +5,7 @@
 #include "workbook/station_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -332,29 +333,60 @@ QString time_text(QStringView hhmm) {
     return std::move(text).trimmed();
 }
 
-Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
+namespace {
+// EiBi's rows; with lists, the country and language codes named as the
+// rows are made.
+Rows eibi_rows_named(const QStringList& lines, const Defaults& defaults, const CodeLists* lists) {
+    const auto as_is = [](QStringView text) { return text.toString(); };
+    SharedTexts frequencies(as_is);
+    SharedTexts stations(as_is);
+    SharedTexts countries(named_by(lists ? &lists->countries : nullptr));
+    SharedTexts languages(named_by(lists ? &lists->languages : nullptr));
+    SharedTexts times([](QStringView text) { return time_text(text); });
+    SharedTexts days(as_is);
+    const QString call = QStringLiteral("-");
+    const QString type = QStringLiteral("BROADCAST");
+    const QString off = QStringLiteral("OFF");
     Rows rows;
     rows.reserve(lines.size());
+    std::array<QStringView, 8> fields;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const auto fields = QStringView(lines[i]).split(u';');
-        const auto at = [&fields](int n) {
-            return n <= fields.size() ? fields[n - 1] : QStringView();
-        };
+        // The first eight fields of the line, without a list of them.
+        const QStringView line(lines[i]);
+        fields.fill(QStringView());
+        qsizetype from = 0;
+        for (std::size_t f = 0; f < fields.size() && from <= line.size(); ++f) {
+            qsizetype to = line.indexOf(u';', from);
+            to = to < 0 ? line.size() : to;
+            fields[f] = line.sliced(from, to - from);
+            from = to + 1;
+        }
+        const auto at = [&fields](int n) { return fields[std::size_t(n - 1)]; };
         const QStringView span = at(2);
-        Schedule s;
-        s.frequency = at(1).toString();
-        s.start = time_text(span.mid(0, 4));
-        s.end = time_text(span.mid(5, 4));
-        s.days = at(3).trimmed().toString();
-        s.country = at(4).toString();
-        s.station = at(5).toString();
-        s.language = at(6).trimmed().toString();
-        s.notes = at(8).toString();
-        s.call = QStringLiteral("-");
-        s.site = eibi_site(at(4).trimmed(), at(8).trimmed());
-        rows.append(row_of(s, defaults));
+        QStringList row(sheet::kColumnCount);
+        row[sheet::kFrequency] = frequencies(at(1));
+        row[sheet::kStation] = stations(at(5));
+        row[sheet::kCall] = call;
+        row[sheet::kType] = type;
+        row[sheet::kCountry] = countries(at(4));
+        row[sheet::kLanguage] = languages(at(6).trimmed());
+        row[sheet::kStartTime] = times(span.mid(0, 4));
+        row[sheet::kEndTime] = times(span.mid(5, 4));
+        row[sheet::kNotes] = at(8).toString();
+        row[sheet::kMode] = defaults.mode;
+        row[sheet::kBWidth] = defaults.bandwidth;
+        row[sheet::kAtten] = off;
+        row[sheet::kAgc] = defaults.agc;
+        row[sheet::kDays] = days(at(3).trimmed());
+        row[sheet::kSite] = eibi_site(at(4).trimmed(), at(8).trimmed());
+        rows.append(std::move(row));
     }
     return rows;
+}
+} // namespace
+
+Rows eibi_rows(const QStringList& lines, const Defaults& defaults) {
+    return eibi_rows_named(lines, defaults, nullptr);
 }
 
 Rows hfcc_rows(const QStringList& lines, const Defaults& defaults, const Progress& progress) {
@@ -402,8 +434,9 @@ Rows convert(Format format, const QStringList& lines, const Defaults& defaults,
     Rows rows;
     switch (format) {
     case Format::EiBi:
-        rows = eibi_rows(lines, defaults);
-        break;
+        rows = eibi_rows_named(lines, defaults, &lists);
+        tidy_rows(rows);
+        return rows;
     case Format::Hfcc:
         rows = named_hfcc_rows(lines, defaults, lists, progress);
         tidy_rows(rows);

@@ -3,16 +3,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace schedule_text {
 
 namespace {
+constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
 // Well-formed UTF-8: no stray continuation byte, no overlong form, no
 // surrogate, nothing above U+10FFFF.
 bool valid_utf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Schedules are mostly ASCII: eight bytes at a time while they are.
+        for (quint64 word; end - p >= 8 && (std::memcpy(&word, p, 8), (word & kHighBits) == 0);) {
+            p += 8;
+        }
+        if (p == end) {
+            break;
+        }
         const uchar c = *p++;
         if (c < 0x80) {
             continue;
