@@ -98,6 +98,25 @@ void lay_out(QWidget* tab, QWidget* main, QLayout* side, int side_width, bool si
     layout->addWidget(side_first ? main : side_box, side_first ? 1 : 0);
 }
 
+// A place in a layout for a widget that takes exactly its size: the widget's
+// own size hints are never asked for again when its content changes.
+class FixedSizePlace : public QWidget {
+public:
+    explicit FixedSizePlace(QWidget* held) : held_(held) {
+        held_->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        held_->setFixedSize(size());
+    }
+
+private:
+    QWidget* held_;
+};
+
 QString utc_clock(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("HH:mm:ss"));
 }
@@ -229,8 +248,10 @@ QWidget* SignalPage::make_live_tab() {
 
     live_summary_ = summary_label("lbl_signal_live");
     live_summary_->setAccessibleName(QStringLiteral("Last 10 minutes"));
-
     live_summary_->setText(strip_.summary());
+    // Its words change each second: held at the size of its place, the
+    // label's new text asks no layout to be worked out again.
+    auto* summary_place = new FixedSizePlace(live_summary_);
     auto* png = button(tab, "btn_live_png", QStringLiteral("Save chart as PNG"));
     auto* csv = button(tab, "btn_live_csv", QStringLiteral("Save readings as CSV"));
     connect(png, &QPushButton::clicked, this, [this] {
@@ -241,7 +262,7 @@ QWidget* SignalPage::make_live_tab() {
             [this] { save_csv(strip_.csv(), QStringLiteral("signal-last-10-minutes.csv")); });
 
     auto* side = new QVBoxLayout;
-    side->addWidget(live_summary_, 1);
+    side->addWidget(summary_place, 1);
     side->addWidget(png);
     side->addWidget(csv);
     lay_out(tab, live_view_, side, kSideWidth, false);
