@@ -327,7 +327,8 @@ TEST(SignalHistory, OpeningTheFileItFinds) {
         QStringList files =
             QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         // The open file's write-ahead log and its index stand beside it.
-        files.removeIf([](const QString& f) { return f == "signal.db-wal" || f == "signal.db-shm"; });
+        files.removeIf(
+            [](const QString& f) { return f == "signal.db-wal" || f == "signal.db-shm"; });
         if (!c.opens) {
             EXPECT_EQ(files, QStringList{"signal.db"}) << "left as it was";
             EXPECT_TRUE(history.page_text().startsWith("Signal history not kept: "));

@@ -10,9 +10,10 @@
 #include <unistd.h>
 
 // A folder on a disk that runs full. Run as root, the folder is a small tmpfs
-// of its own (room for a database with its write-ahead log) that fill() writes to its last byte; otherwise fill() sets a file
-// size limit of zero, which fails every later write the same way (EFBIG
-// instead of ENOSPC). Files put() before fill() are written normally.
+// of its own (room for a database with its write-ahead log) that fill()
+// writes to its last byte; otherwise fill() sets a file size limit of zero,
+// which fails every later write the same way (EFBIG instead of ENOSPC).
+// Files put() before fill() are written normally.
 class FullDisk {
 public:
     FullDisk() {
