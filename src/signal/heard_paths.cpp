@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +18,8 @@ namespace heard_paths {
 
 namespace {
 
-constexpr int kBins = kHighestDb - kLowestDb + 1;
+using signal_units::DbBins;
+using signal_units::kDbBins;
 constexpr qint64 kSunStep = 600; // the sun is reckoned every ten minutes
 
 // A station on a frequency: its name and the frequency in Hz.
@@ -95,19 +95,6 @@ qint64 readings_in_hour(const Heard& h, int hour) {
         n += c;
     }
     return n;
-}
-
-// The dB figure of the reading at rank round(p (n - 1)), counted from the weakest.
-int rank_db(const std::array<qint64, kBins>& bins, qint64 n, double p) {
-    const qint64 rank = qRound64(p * double(n - 1));
-    qint64 seen = 0;
-    for (int b = 0; b < kBins; ++b) {
-        seen += bins[b];
-        if (seen > rank) {
-            return b + kLowestDb;
-        }
-    }
-    return kHighestDb;
 }
 
 // The transmitter of a station: the row of the list whose times hold the
@@ -207,12 +194,6 @@ QString number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
-// 9390, 9390.5: the list's three decimals without their trailing zeros.
-QString khz_text(double khz) {
-    static const QRegularExpression zeros(QStringLiteral("\\.?0+$"));
-    return QString::number(khz, 'f', 3).remove(zeros);
-}
-
 } // namespace
 
 std::optional<double> Heard::power_kw() const {
@@ -274,13 +255,12 @@ Gathered gather(const QString& signal_path, const QString& station_path,
             const qint64 second = q.value(2).toLongLong();
             QVector<quint32>& bins = h.db[second / 3600 % 24];
             if (bins.isEmpty()) {
-                bins.resize(kBins);
+                bins.resize(kDbBins);
             }
             quint32 n = 0;
             for (qsizetype k = 0; k + 1 < packed.size(); k += 2, ++n) {
                 const int raw = quint8(packed[k]) | quint8(packed[k + 1]) << 8;
-                ++bins[std::clamp(*signal_units::db_over_s9(raw), kLowestDb, kHighestDb) -
-                       kLowestDb];
+                ++bins[signal_units::bin_of(raw)];
             }
             g.readings += n;
             auto& own = steps[*it];
@@ -351,16 +331,16 @@ QVector<Figures> figures(const Gathered& gathered, const Filter& filter) {
         }
         Figures f;
         f.index = int(i);
-        std::array<qint64, kBins> all{};
+        DbBins all{};
         std::array<qint64, 9> sun{};
-        f.best_db = kLowestDb - 1;
+        f.best_db = signal_units::kLowestDb - 1;
         for (int hour = 0; hour < 24; ++hour) {
             if (h.db[hour].isEmpty() || !filter.holds(hour)) {
                 continue;
             }
-            std::array<qint64, kBins> bins{};
+            DbBins bins{};
             qint64 n = 0;
-            for (int b = 0; b < kBins; ++b) {
+            for (int b = 0; b < kDbBins; ++b) {
                 bins[b] = h.db[hour][b];
                 all[b] += bins[b];
                 n += bins[b];
@@ -369,7 +349,7 @@ QVector<Figures> figures(const Gathered& gathered, const Filter& filter) {
                 continue;
             }
             f.count += n;
-            const int median = rank_db(bins, n, 0.5);
+            const int median = signal_units::db_at_rank(bins, n, 0.5);
             if (median > f.best_db) {
                 f.best_db = median;
                 f.best_hour = hour;
@@ -381,7 +361,7 @@ QVector<Figures> figures(const Gathered& gathered, const Filter& filter) {
         if (f.count == 0) {
             continue;
         }
-        f.median_db = rank_db(all, f.count, 0.5);
+        f.median_db = signal_units::db_at_rank(all, f.count, 0.5);
         const auto most = std::max_element(sun.cbegin(), sun.cend());
         f.sun_known = *most > 0;
         f.sun_count = *most;
@@ -498,7 +478,7 @@ QStringList row(const Heard& h, const Figures& f) {
     }
     const auto kw = h.power_kw();
     return {h.station,
-            khz_text(h.khz),
+            signal_units::khz_text(h.khz),
             h.site_name.isEmpty() ? h.site_code : h.site_name,
             h.site_country,
             p ? number(p->km, 0) : QString(),

@@ -34,7 +34,7 @@ struct Heard {
     QString azimuth;           // degrees or "ND", as the list gives it
     std::optional<StationPath> path;
     // The readings by UTC hour of day: how many were at each dB over S9
-    // from kLowestDb (empty for an hour without any), and how many had the
+    // from signal_units::kLowestDb (empty for an hour without any), and how many had the
     // sun in each state at the listener and at the site (here * 3 + there,
     // great_circle::Sun's order).
     std::array<QVector<quint32>, 24> db;
@@ -42,9 +42,6 @@ struct Heard {
 
     std::optional<double> power_kw() const;
 };
-
-constexpr int kLowestDb = -54;
-constexpr int kHighestDb = 60;
 
 struct Gathered {
     QVector<Heard> heard;

@@ -402,7 +402,7 @@ SignalHistory::by_hour_in_file(const QString& path, const QString& station,
     for (auto& other : others) {
         auto [more, more_why] = other.takeResult();
         for (int h = 0; h < 24; ++h) {
-            for (int b = 0; b < kDbBins; ++b) {
+            for (int b = 0; b < signal_units::kDbBins; ++b) {
                 (*histogram)[h][b] += (*more)[h][b];
             }
         }
@@ -459,22 +459,18 @@ bool SignalHistory::add_hours(QSqlDatabase db, const QString& station, std::opti
         sqlite3_bind_double(statement, 4, *khz + 0.0005);
     }
     // The receiver's raw readings are small numbers: their dB figures once.
-    std::array<int, 1024> bin_of{};
-    for (int raw = 0; raw < int(bin_of.size()); ++raw) {
-        bin_of[raw] = std::clamp(*signal_units::db_over_s9(raw), kLowestDb, kHighestDb) - kLowestDb;
+    std::array<int, 1024> raw_bins{};
+    for (int raw = 0; raw < int(raw_bins.size()); ++raw) {
+        raw_bins[raw] = signal_units::bin_of(raw);
     }
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::array<qint64, kDbBins>& hour =
-            histogram[sqlite3_column_int64(statement, 0) / 3600 % 24];
+        signal_units::DbBins& hour = histogram[sqlite3_column_int64(statement, 0) / 3600 % 24];
         const auto* packed = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
         const int bytes = sqlite3_column_bytes(statement, 1);
         for (int k = 0; k + 1 < bytes; k += 2) {
             const int raw = packed[k] | packed[k + 1] << 8;
-            ++hour[raw < int(bin_of.size())
-                       ? bin_of[raw]
-                       : std::clamp(*signal_units::db_over_s9(raw), kLowestDb, kHighestDb) -
-                             kLowestDb];
+            ++hour[raw < int(raw_bins.size()) ? raw_bins[raw] : signal_units::bin_of(raw)];
         }
     }
     if (step != SQLITE_DONE) {
@@ -487,24 +483,13 @@ bool SignalHistory::add_hours(QSqlDatabase db, const QString& station, std::opti
 QVector<SignalHistory::HourStats> SignalHistory::hours_of_histogram(const Histogram& histogram) {
     QVector<HourStats> out;
     for (int hour = 0; hour < 24; ++hour) {
-        const std::array<qint64, kDbBins>& h = histogram[hour];
+        const signal_units::DbBins& h = histogram[hour];
         HourStats stats;
         stats.hour = hour;
         const qint64 n = std::accumulate(h.begin(), h.end(), qint64(0));
         stats.count = int(std::min<qint64>(n, std::numeric_limits<int>::max()));
         if (n > 0) {
-            // The value of the reading at rank round(p (n - 1)), counted from the weakest.
-            const auto at = [&](double p) {
-                const qint64 rank = qRound64(p * double(n - 1));
-                qint64 seen = 0;
-                for (int b = 0; b < kDbBins; ++b) {
-                    seen += h[b];
-                    if (seen > rank) {
-                        return b + kLowestDb;
-                    }
-                }
-                return kHighestDb;
-            };
+            const auto at = [&](double p) { return signal_units::db_at_rank(h, n, p); };
             stats.lowest = at(0);
             stats.lower_quartile = at(0.25);
             stats.median = at(0.5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signal/signal_units.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -114,10 +116,7 @@ signals:
     void problem_changed(const QString& problem);
 
 private:
-    static constexpr int kLowestDb = -54;
-    static constexpr int kHighestDb = 60;
-    static constexpr int kDbBins = kHighestDb - kLowestDb + 1;
-    using Histogram = std::array<std::array<qint64, kDbBins>, 24>;
+    using Histogram = std::array<signal_units::DbBins, 24>;
     static std::optional<QVector<HourStats>> hours_of(QSqlDatabase db, const QString& station,
                                                       std::optional<double> khz,
                                                       qint64 from_utc_second, QString* error);

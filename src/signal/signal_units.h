@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <array>
 #include <optional>
 
 // The receiver's raw S-meter readings on the scale the panel's meter reads
@@ -13,4 +15,19 @@ std::optional<int> db_over_s9(int raw);
 QString s_units(int raw);
 // A dB figure relative to S9 as S units: "S7", "S9+20".
 QString s_units_of_db(int db_over_s9);
+
+// Histograms of readings, as the history's figures are taken: a count for
+// each dB over S9 from kLowestDb to kHighestDb.
+constexpr int kLowestDb = -54;
+constexpr int kHighestDb = 60;
+constexpr int kDbBins = kHighestDb - kLowestDb + 1;
+using DbBins = std::array<qint64, kDbBins>;
+// The bin of a raw reading (0 or more).
+int bin_of(int raw);
+// The dB figure of the reading at rank round(p (n - 1)), counted from the
+// weakest, of n readings (n > 0).
+int db_at_rank(const DbBins& bins, qint64 n, double p);
+
+// A frequency as the list gives it, without trailing zeros: 9390, 9390.5.
+QString khz_text(double khz);
 } // namespace signal_units

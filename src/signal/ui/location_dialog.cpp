@@ -69,13 +69,14 @@ LocationDialog::LocationDialog(SettingsStore& settings, QWidget* parent)
 bool LocationDialog::save() {
     QString error;
     station_path::location(locator_->text(), latitude_->text(), longitude_->text(), &error);
-    if (error.isEmpty() &&
-        !settings_.save_texts(kSection,
-                              {{QStringLiteral("locator"), locator_->text().trimmed()},
-                               {QStringLiteral("latitude"), latitude_->text().trimmed()},
-                               {QStringLiteral("longitude"), longitude_->text().trimmed()}},
-                              &error) &&
-        error.isEmpty()) {
+    const bool saved =
+        error.isEmpty() &&
+        settings_.save_texts(kSection,
+                             {{QStringLiteral("locator"), locator_->text().trimmed()},
+                              {QStringLiteral("latitude"), latitude_->text().trimmed()},
+                              {QStringLiteral("longitude"), longitude_->text().trimmed()}},
+                             &error);
+    if (error.isEmpty() && !saved) {
         error = QStringLiteral("The settings could not be written");
     }
     error_->setText(error);

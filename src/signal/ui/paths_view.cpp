@@ -183,7 +183,7 @@ PathsView::PathsView(Hooks hooks, QWidget* parent) : QWidget(parent), hooks_(std
             }
             const int i = int(series_[s]->points().indexOf(at));
             if (i >= 0 && std::size_t(i) < points_[s].size()) {
-                const auto& f = std::find_if(
+                const auto f = std::find_if(
                     shown_figures_.cbegin(), shown_figures_.cend(),
                     [&](const heard_paths::Figures& x) { return x.index == points_[s][i]; });
                 if (f != shown_figures_.cend()) {

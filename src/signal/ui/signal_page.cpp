@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -601,9 +600,7 @@ void SignalPage::show_hours(const QString& station, std::optional<double> khz,
     const QString shown =
         station.isEmpty() || !khz
             ? station
-            : QStringLiteral("%1 on %2 kHz")
-                  .arg(station,
-                       QString::number(*khz, 'f', 3).remove(QRegularExpression("\\.?0+$")));
+            : QStringLiteral("%1 on %2 kHz").arg(station, signal_units::khz_text(*khz));
     hours_series_->clear();
     hours_axis_->clear();
     QStringList labels;
