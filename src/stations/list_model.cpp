@@ -17,7 +17,7 @@ namespace {
 // list of tens of thousands of stations costs Qt's SQL layer more than the
 // whole query costs SQLite. Values are bound by name, as QSqlQuery binds them.
 bool read_native(sqlite3* db, const QString& statement, const QVariantMap& values,
-                 QStringList* fields, std::vector<QVariant>* cells, QString* error) {
+                 QStringList* fields, ListCells* cells, QString* error) {
     sqlite3_stmt* s = nullptr;
     const QByteArray sql = statement.toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
@@ -83,7 +83,7 @@ bool read_native(sqlite3* db, const QString& statement, const QVariantMap& value
 bool ListModel::open(const QSqlDatabase& db, const QString& statement, const QVariantMap& values,
                      QString* error) {
     QStringList fields;
-    std::vector<QVariant> cells;
+    ListCells cells;
     QString why;
     sqlite3* handle = native_handle(db);
     if (!handle) {

@@ -6,8 +6,31 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// A list's cells, one row after the other, kept in blocks of a fixed size:
+// a cell once stored never moves, so a list of tens of thousands of rows
+// grows without copying what it has already read.
+class ListCells {
+public:
+    template <typename... Args> void emplace_back(Args&&... args) {
+        if (size_ % kBlock == 0) {
+            blocks_.push_back(std::make_unique<std::vector<QVariant>>());
+            blocks_.back()->reserve(kBlock);
+        }
+        blocks_.back()->emplace_back(std::forward<Args>(args)...);
+        ++size_;
+    }
+    const QVariant& operator[](std::size_t i) const { return (*blocks_[i / kBlock])[i % kBlock]; }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kBlock = 16384;
+    std::vector<std::unique_ptr<std::vector<QVariant>>> blocks_;
+    std::size_t size_ = 0;
+};
 
 // One list of the main window: the rows of a statement, held in memory so
 // that the list can be re-sorted in place by a title click and a row found by
@@ -32,7 +55,7 @@ public:
     struct Rows {
         QString statement;
         QStringList fields;
-        std::vector<QVariant> cells;
+        ListCells cells;
     };
     static std::optional<Rows> read(const QString& database_path, const QString& statement,
                                     const QVariantMap& values, QString* error);
@@ -79,7 +102,7 @@ private:
     const QVariant& cell(int row, int field) const {
         return cells_[std::size_t(order_[row]) * width_ + field];
     }
-    std::vector<QVariant> cells_;
+    ListCells cells_;
     std::size_t width_ = 0;
     std::vector<int> order_;
 };

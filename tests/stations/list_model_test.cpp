@@ -76,4 +76,38 @@ TEST(ListModel, TitleClicksAlternateAndKeepFrequencySecond) {
     EXPECT_TRUE(m.sort_text().isEmpty());
 }
 
+// A long list is held in blocks of cells: every row reads back whole, in
+// order, across the blocks' edges, and a title click sorts across them too.
+TEST(ListModel, AListLongerThanOneBlockOfCellsReadsBackWhole) {
+    StationFixture f;
+    const int n = 3000; // 19 columns: more than three blocks of 16,384 cells
+    f.database.station().transaction();
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = "S" + QByteArray::number(n - i);
+        f.add({1000.0 + i, name.constData()});
+    }
+    f.database.station().commit();
+    f.reopen();
+    ListModel& m = f.lists.list(ListLayout::Id::Stations);
+    ASSERT_EQ(m.rowCount(), n);
+    for (int r = 0; r < n; ++r) {
+        ASSERT_EQ(m.value(r, "Frequenza").toDouble(), 1000.0 + r) << r;
+        ASSERT_EQ(m.value(r, "Stazione").toString(), QString("S%1").arg(n - r)) << r;
+        ASSERT_EQ(m.row_of_id(m.id_at(r)), r) << r;
+    }
+    m.sort_by_title(1); // by station name: "S1", "S10", "S100", ...
+    EXPECT_EQ(m.value(0, "Stazione").toString(), "S1");
+    EXPECT_EQ(m.value(0, "Frequenza").toDouble(), 1000.0 + n - 1);
+    EXPECT_EQ(m.value(n - 1, "Stazione").toString(), "S999");
+
+    QString error;
+    std::optional<ListModel::Rows> rows =
+        ListModel::read(f.files.station, m.layout().statement, {}, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    m.show_rows(std::move(*rows));
+    ASSERT_EQ(m.rowCount(), n);
+    EXPECT_EQ(m.value(n - 1, "Stazione").toString(), "S1");
+    EXPECT_EQ(m.value(16384 / 19, "Frequenza").toDouble(), 1000.0 + 16384 / 19);
+}
+
 } // namespace
