@@ -120,7 +120,9 @@ TextSheet generated_sheet(int rows) {
             QStringLiteral("%1:00").arg((minutes / 60 + 1) % 24, 2, 10, QLatin1Char('0')),
             QStringLiteral("Power= %1  * Azimuth= %2").arg(100 + i % 400).arg(i % 360),
             QLatin1String(modes[i % 4]), QStringLiteral("WIDE"), QStringLiteral("OFF"),
-            QStringLiteral("SLOW")});
+            QStringLiteral("SLOW"), i % 7 ? QString() : QStringLiteral("1245"),
+            i % 3 ? QStringLiteral("WOF") : QStringLiteral("D/b"), QString::number(100 + i % 400),
+            i % 5 ? QString::number(i % 360) : QStringLiteral("ND")});
     }
     return sheet;
 }
@@ -164,9 +166,13 @@ int workbook(const QString& dir, int rows) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-    db.setDatabaseName(files.station);
-    db.open();
+    // The program's own connection, as "Import" uses it.
+    StationDatabase database(files);
+    if (database.open_databases_at_start(&error) != StationDatabase::Failure::None) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return 1;
+    }
+    QSqlDatabase db = database.station();
     // Each run imports into an emptied table, as the first import of a list.
     std::vector<double> imports;
     for (int run = 0; run < 5; ++run) {

@@ -17,8 +17,12 @@ class ListCells {
 public:
     template <typename... Args> void emplace_back(Args&&... args) {
         if (size_ % kBlock == 0) {
+            // The first block grows as needed (most lists are short); a list
+            // that fills it gets each further block whole at once.
             blocks_.push_back(std::make_unique<std::vector<QVariant>>());
-            blocks_.back()->reserve(kBlock);
+            if (blocks_.size() > 1) {
+                blocks_.back()->reserve(kBlock);
+            }
         }
         blocks_.back()->emplace_back(std::forward<Args>(args)...);
         ++size_;

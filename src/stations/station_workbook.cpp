@@ -73,7 +73,8 @@ public:
         if (text.isEmpty()) {
             sqlite3_bind_null(statement_, column + 1);
         } else {
-            QByteArray& utf8 = texts_[column] = text.toUtf8();
+            QByteArray& utf8 = texts_[column];
+            encode(text, &utf8);
             sqlite3_bind_text(statement_, column + 1, utf8.constData(), int(utf8.size()),
                               SQLITE_STATIC);
         }
@@ -86,6 +87,22 @@ public:
     }
 
 private:
+    // A text as UTF-8 in its column's buffer, kept from row to row: no
+    // allocation while the text is ASCII and no longer than the last one.
+    static void encode(const QString& text, QByteArray* utf8) {
+        const qsizetype n = text.size();
+        utf8->resize(n);
+        char* out = utf8->data();
+        const QChar* in = text.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i].unicode() >= 0x80) {
+                *utf8 = text.toUtf8();
+                return;
+            }
+            out[i] = char(in[i].unicode());
+        }
+    }
+
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
     QByteArray texts_[kColumnCount + 1]; // and the source
@@ -244,9 +261,33 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
          !q.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'tbl_frequency'")))) {
         return fail(q.lastError().text());
     }
+    // Into an emptied table, the indexes are made again once the rows are
+    // in: one sorted pass instead of a search for each row's place.
+    QStringList indexes;
+    if (replace) {
+        if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                   "AND tbl_name = 'tbl_frequency' AND sql IS NOT NULL"))) {
+            return fail(q.lastError().text());
+        }
+        QStringList names;
+        while (q.next()) {
+            names.append(q.value(0).toString());
+            indexes.append(q.value(1).toString());
+        }
+        for (const QString& name : names) {
+            if (!q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name))) {
+                return fail(q.lastError().text());
+            }
+        }
+    }
     QString why;
     if (!insert_rows(db, sheets, {}, &why, progress, max_khz)) {
         return fail(why);
+    }
+    for (const QString& index : indexes) {
+        if (!q.exec(index)) {
+            return fail(q.lastError().text());
+        }
     }
     if (!db.commit()) {
         return fail(db.lastError().text());

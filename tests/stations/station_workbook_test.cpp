@@ -22,6 +22,19 @@ QStringList rows_of(ListModel& m) {
     return out;
 }
 
+// The definitions of the station table's indexes: a replacing import makes
+// them again after the rows, and a failed one leaves them as they were.
+QStringList indexes_of(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tbl_frequency' "
+           "ORDER BY name");
+    QStringList out;
+    while (q.next()) {
+        out.append(q.value(0).toString());
+    }
+    return out;
+}
+
 TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrder) {
     StationFixture f;
     f.add({9955, "WRMI", "AM", "WIDE", "SLOW", "OFF", "", "06:00", "07:30", "Mo-Fr"});
@@ -46,8 +59,11 @@ TEST(StationWorkbook, ExportThenImportGivesTheSameStationsNumberedInFrequencyOrd
     ASSERT_TRUE(write_xls(path, {sheet}, &error));
     const auto read = read_xls_sheet(path, "STATIONS", &error);
     ASSERT_TRUE(read.has_value());
+    const QStringList indexes = indexes_of(f.database.station());
+    ASSERT_FALSE(indexes.isEmpty());
     ASSERT_TRUE(station_workbook::store(f.database.station(), *read, true, &error))
         << error.toStdString();
+    EXPECT_EQ(indexes_of(f.database.station()), indexes);
     f.reopen();
     EXPECT_EQ(rows_of(m), (QStringList{"1|153.250|LW|00:00|23:59|AM",
                                        "2|7205.500|Rádio Clube do Pará|22:00|02:00|E-USB",
@@ -91,10 +107,12 @@ TEST(StationWorkbook, ARowThatCannotBeConvertedChangesNothing) {
             StationFixture f;
             f.add({6000, "RHC"});
             f.reopen();
+            const QStringList indexes = indexes_of(f.database.station());
             TextSheet sheet{"Stations", {{"header"}, {"9955", "WRMI"}, c.bad_row}};
             QString error;
             EXPECT_FALSE(station_workbook::store(f.database.station(), sheet, replace, &error));
             EXPECT_EQ(error, c.reason);
+            EXPECT_EQ(indexes_of(f.database.station()), indexes);
             f.reopen();
             ASSERT_EQ(f.lists.list(ListLayout::Id::Stations).rowCount(), 1);
             EXPECT_EQ(f.lists.list(ListLayout::Id::Stations).value(0, "Stazione").toString(),
