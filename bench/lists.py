@@ -44,6 +44,10 @@ try:
         if line.startswith("first-frame-ms "):
             first = float(line.split()[1])
             break
+    if first is None:
+        app.wait(timeout=20)
+        raise SystemExit("lists: start-up not measured: sondrel drew no frame "
+                         "(no display? bench/run starts one)")
     time.sleep(2)
     with open(f"/proc/{app.pid}/status") as f:
         peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
