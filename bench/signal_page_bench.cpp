@@ -28,10 +28,32 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 const QString kLongStation = QStringLiteral("BBC World Service");
+
+// The window's thread timed by a timer of 5 ms while it lives: how much
+// later than that it came at most.
+class Lateness {
+public:
+    Lateness() {
+        tick_.start();
+        beat_.setInterval(5);
+        QObject::connect(&beat_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, double(tick_.nsecsElapsed()) / 1e6 - 5);
+            tick_.restart();
+        });
+        beat_.start();
+    }
+    double longest_ms() const { return longest_; }
+
+private:
+    QElapsedTimer tick_;
+    QTimer beat_;
+    double longest_ = 0;
+};
 
 // The station in the list, and its readings of the kept days in signal.db.
 qint64 make_long_history(const QString& home, const Settings& settings, int days,
@@ -118,7 +140,23 @@ int main(int argc, char** argv) {
 
     SondrelApp app(ProgramFolder(home.path()), false);
     app.start();
-    run_events_for(3000); // the window, the databases, the opening sequence and the polling
+    // The rows were written as an earlier version writes them: opening sums
+    // them up by hour on a worker, the window's thread timed meanwhile.
+    QElapsedTimer summing;
+    summing.start();
+    double summing_late_ms = 0;
+    {
+        const Lateness lateness;
+        run_events_for(1000);
+        while (app.signal_history().summing_up() && summing.elapsed() < 600000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        summing_late_ms = lateness.longest_ms();
+    }
+    std::printf("signal page: the %lld rows summed up by hour on a worker in %.1f s after the "
+                "start, the window's thread at most %.1f ms late meanwhile (goal: 50 ms)\n",
+                rows, double(summing.elapsed()) / 1000, summing_late_ms);
+    run_events_for(2000); // the opening sequence and the polling
     SignalPage* page = app.signal_page();
     if (!page) {
         std::fprintf(stderr, "signal_page_bench: no Signal page\n");
@@ -147,9 +185,9 @@ int main(int argc, char** argv) {
                 points, seconds, 100 * stations / seconds, 100 * signal / seconds,
                 100 * (signal - stations) / seconds, 1000 * (signal - stations) / seconds);
 
-    // By hour of day for the station heard around the clock: read as the
-    // window read it before, on its own thread; then as the page reads it,
-    // the window's thread timed by a timer of 5 ms meanwhile.
+    // By hour of day for the station heard around the clock: read on the
+    // window's thread; then as the page reads it, on a worker, the window's
+    // thread timed by a timer of 5 ms meanwhile.
     QElapsedTimer blocking;
     blocking.start();
     const auto direct = app.signal_history().by_hour(kLongStation);
@@ -159,28 +197,20 @@ int main(int argc, char** argv) {
     read.start();
     auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("tabs_signal"));
     tabs->setCurrentIndex(1);
-    double longest_ms = 0;
-    QElapsedTimer tick;
-    tick.start();
-    QTimer beat;
-    beat.setInterval(5);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        longest_ms = std::max(longest_ms, double(tick.nsecsElapsed()) / 1e6 - 5);
-        tick.restart();
-    });
-    beat.start();
+    auto lateness = std::make_unique<Lateness>();
     while (page->hours_reading() && read.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     const double read_ms = double(read.nsecsElapsed()) / 1e6;
-    beat.stop();
+    const double longest_ms = lateness->longest_ms();
+    lateness.reset();
     qint64 counted = 0;
     for (const auto& h : direct) {
         counted += h.count;
     }
     std::printf("signal page: by hour of day of %lld readings over %d days: %.0f ms on the "
-                "window's thread as it was; now %.0f ms to the figures off it, the window's "
-                "thread at most %.1f ms late (goals: under 1000 ms, 50 ms)\n",
+                "window's thread; %.0f ms to the figures as the page reads them, off it, the "
+                "window's thread at most %.1f ms late (goals: under 1000 ms, 50 ms)\n",
                 counted, hours_days, direct_ms, read_ms, longest_ms);
     return 0;
 }

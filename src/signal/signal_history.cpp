@@ -1,6 +1,7 @@
 #include "signal/signal_history.h"
 
 #include "common/clock.h"
+#include "signal/hour_summary.h"
 #include "signal/reading_pool.h"
 #include "signal/signal_db_layout.h"
 #include "signal/signal_units.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUuid>
 #include <QtConcurrent>
 #include <algorithm>
@@ -40,6 +40,8 @@ SignalHistory::SignalHistory(QString path, const Clock& clock, int keep_days, QO
 }
 
 SignalHistory::~SignalHistory() {
+    stop_catching_up_ = true;
+    catching_up_.waitForFinished();
     if (open_) {
         flush();
     }
@@ -153,13 +155,41 @@ bool SignalHistory::open_file(QString* error) {
         db.close();
         return false;
     }
-    q.addBindValue(cutoff_second(clock_, keep_days_));
+    const qint64 cutoff = cutoff_second(clock_, keep_days_);
+    q.addBindValue(cutoff);
     if (!q.exec() ||
         !q.exec(QStringLiteral("DELETE FROM tbl_station WHERE NOT EXISTS (SELECT 1 FROM "
                                "tbl_reading r WHERE r.station_id = tbl_station.station_id)"))) {
         *error = q.lastError().text();
         db.close();
         return false;
+    }
+    // The readings summed up by hour, for by hour of day; a file that has
+    // readings the summary lacks (an earlier version's) is caught up on a
+    // worker, and read as it is meanwhile.
+    sqlite3* handle = native_handle(db);
+    if (!handle || !hour_summary::create(handle, error) ||
+        !hour_summary::prune(handle, cutoff, error)) {
+        if (!handle) {
+            *error = QStringLiteral("not an SQLite connection");
+        }
+        db.close();
+        return false;
+    }
+    const auto summed = hour_summary::done(handle, error);
+    const auto last = hour_summary::last_reading(handle, error);
+    if (!summed || !last) {
+        db.close();
+        return false;
+    }
+    if (*summed < *last) {
+        catching_up_ = QtConcurrent::run(&reading_pool(), [path = path_, this] {
+            QString why;
+            if (!hour_summary::catch_up(path, stop_catching_up_, &why)) {
+                qWarning("sondrel: the signal history's hours not summed up: %s",
+                         qUtf8Printable(why));
+            }
+        });
     }
     open_ = true;
     return true;
@@ -234,7 +264,15 @@ bool SignalHistory::write(qsizetype n) {
     }
     QSqlDatabase db = QSqlDatabase::database(connection_);
     QSqlQuery q(db);
-    bool ok = db.transaction();
+    // The file's write lock first, waited for while the summary's catching
+    // up holds it: a transaction that read before taking it could not write
+    // after the other one's commit.
+    bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3* handle = native_handle(db);
+    QString summary_error;
+    // The summary goes on with these rows when it went up to the last one.
+    const auto summed = ok ? hour_summary::done(handle, &summary_error) : std::nullopt;
+    const auto before = ok ? hour_summary::last_reading(handle, &summary_error) : std::nullopt;
     ok = ok && q.prepare(QStringLiteral("INSERT INTO tbl_reading (utc_second, frequency, mode, "
                                         "station_id, readings) VALUES (?, ?, ?, ?, ?)"));
     // A row for each run of reports of one second, frequency, mode and station.
@@ -261,8 +299,16 @@ bool SignalHistory::write(qsizetype n) {
         }
         i = j;
     }
+    bool summary_failed = false;
+    if (ok && summed && before && *summed == *before) {
+        const auto after = hour_summary::last_reading(handle, &summary_error);
+        ok = after && hour_summary::add(handle, *before, *after, &summary_error);
+        summary_failed = !ok;
+    }
     if (!ok || !db.commit()) {
-        const QString why = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+        const QString why = summary_failed            ? summary_error
+                            : q.lastError().isValid() ? q.lastError().text()
+                                                      : db.lastError().text();
         db.rollback();
         station_ids_.clear(); // the stations made in the transaction are gone with it
         // A full disk keeps the readings for the next second rather than
@@ -356,8 +402,8 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
                                                          std::optional<double> khz) {
     flush();
     QString error;
-    const auto hours = open_ ? hours_of(QSqlDatabase::database(connection_), station, khz,
-                                        cutoff_second(clock_, keep_days_), &error)
+    const auto hours = open_ ? hours_of(native_handle(QSqlDatabase::database(connection_)), station,
+                                        khz, cutoff_second(clock_, keep_days_), &error)
                              : std::nullopt;
     if (!hours && open_) {
         set_problem(QStringLiteral("The signal history could not be read: ") + error);
@@ -368,116 +414,30 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
 std::optional<QVector<SignalHistory::HourStats>>
 SignalHistory::by_hour_in_file(const QString& path, const QString& station,
                                std::optional<double> khz, qint64 from_utc_second, QString* error) {
-    // The kept days in as many stretches as there are cores, each read on a
-    // connection of its own at once: stepping through the rows is the cost.
-    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
-    const qint64 until = QDateTime::currentSecsSinceEpoch() + 60;
-    const qint64 length = std::max<qint64>(1, (until - from_utc_second) / parts);
-    const auto read_part = [=](int part) {
-        const qint64 from = from_utc_second + part * length;
-        const qint64 to = part == parts - 1 ? std::numeric_limits<qint64>::max() : from + length;
-        auto histogram = std::make_unique<Histogram>();
-        QString why;
-        const QString name = QStringLiteral("hours-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            // The window's connection writes a second at a time: wait for it.
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-            if (!db.open()) {
-                why = db.lastError().text();
-            } else {
-                add_hours(db, station, khz, from, to, *histogram, &why);
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return std::make_pair(std::move(histogram), why);
-    };
-    std::vector<QFuture<std::pair<std::unique_ptr<Histogram>, QString>>> others;
-    for (int part = 1; part < parts; ++part) {
-        others.push_back(QtConcurrent::run(&reading_pool(), read_part, part));
+    sqlite3* db = nullptr;
+    std::optional<QVector<HourStats>> hours;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        // The window's connection writes a second at a time: wait for it.
+        sqlite3_busy_timeout(db, 5000);
+        hours = hours_of(db, station, khz, from_utc_second, error);
     }
-    auto [histogram, why] = read_part(0);
-    for (auto& other : others) {
-        auto [more, more_why] = other.takeResult();
-        for (int h = 0; h < 24; ++h) {
-            for (int b = 0; b < signal_units::kDbBins; ++b) {
-                (*histogram)[h][b] += (*more)[h][b];
-            }
-        }
-        if (why.isEmpty()) {
-            why = more_why;
-        }
-    }
-    if (!why.isEmpty()) {
-        *error = why;
-        return std::nullopt;
-    }
-    return hours_of_histogram(*histogram);
+    sqlite3_close(db);
+    return hours;
 }
 
 std::optional<QVector<SignalHistory::HourStats>>
-SignalHistory::hours_of(QSqlDatabase db, const QString& station, std::optional<double> khz,
+SignalHistory::hours_of(sqlite3* db, const QString& station, std::optional<double> khz,
                         qint64 from_utc_second, QString* error) {
+    // A histogram of dB values an hour: the figures of months of readings
+    // without holding them.
     auto histogram = std::make_unique<Histogram>();
-    if (!add_hours(db, station, khz, from_utc_second, std::numeric_limits<qint64>::max(),
-                   *histogram, error)) {
+    if (!hour_summary::add_hours(db, station, khz, from_utc_second, *histogram, error)) {
         return std::nullopt;
     }
     return hours_of_histogram(*histogram);
-}
-
-bool SignalHistory::add_hours(QSqlDatabase db, const QString& station, std::optional<double> khz,
-                              qint64 from_utc_second, qint64 to_utc_second, Histogram& histogram,
-                              QString* error) {
-    // A histogram of dB values an hour: the figures of months of readings
-    // without holding them. Read through SQLite's own interface: a row
-    // costs a step and two columns, no copies.
-    sqlite3* handle = native_handle(db);
-    if (!handle) {
-        *error = QStringLiteral("not an SQLite connection");
-        return false;
-    }
-    const QByteArray sql =
-        QByteArrayLiteral("SELECT utc_second, readings FROM tbl_reading WHERE station_id = "
-                          "(SELECT station_id FROM tbl_station WHERE station = ?1) AND "
-                          "utc_second >= ?2 AND utc_second < ?5") +
-        (khz ? QByteArrayLiteral(" AND frequency BETWEEN ?3 AND ?4") : QByteArray());
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
-        return false;
-    }
-    const QByteArray name = station.toUtf8();
-    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(statement, 2, from_utc_second);
-    sqlite3_bind_int64(statement, 5, to_utc_second);
-    if (khz) {
-        sqlite3_bind_double(statement, 3, *khz - 0.0005); // the list's three decimals
-        sqlite3_bind_double(statement, 4, *khz + 0.0005);
-    }
-    // The receiver's raw readings are small numbers: their dB figures once.
-    std::array<int, 1024> raw_bins{};
-    for (int raw = 0; raw < int(raw_bins.size()); ++raw) {
-        raw_bins[raw] = signal_units::bin_of(raw);
-    }
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        signal_units::DbBins& hour = histogram[sqlite3_column_int64(statement, 0) / 3600 % 24];
-        const auto* packed = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
-        const int bytes = sqlite3_column_bytes(statement, 1);
-        for (int k = 0; k + 1 < bytes; k += 2) {
-            const int raw = packed[k] | packed[k + 1] << 8;
-            ++hour[raw < int(raw_bins.size()) ? raw_bins[raw] : signal_units::bin_of(raw)];
-        }
-    }
-    if (step != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
-    }
-    sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
 }
 
 QVector<SignalHistory::HourStats> SignalHistory::hours_of_histogram(const Histogram& histogram) {

@@ -2,6 +2,7 @@
 
 #include "signal/signal_units.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -10,9 +11,11 @@
 #include <QTimer>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <optional>
 
 class Clock;
+struct sqlite3;
 
 // Every S-meter report with its UTC time, the frequency, the mode and the
 // station the panel shows, kept in signal.db of the program folder (a file
@@ -107,6 +110,10 @@ public:
                     qint64 from_utc_second, QString* error);
     // The first second of the kept days.
     qint64 first_kept_second() const;
+    // Readings found at open that the hours' summary lacks (an earlier
+    // version wrote them) are being summed up on a worker; by hour of day
+    // reads them as they are meanwhile.
+    bool summing_up() const { return catching_up_.isRunning(); }
 
 signals:
     // A write failed; said when it starts, when its reason changes and once
@@ -117,15 +124,10 @@ signals:
 
 private:
     using Histogram = std::array<signal_units::DbBins, 24>;
-    static std::optional<QVector<HourStats>> hours_of(QSqlDatabase db, const QString& station,
+    static std::optional<QVector<HourStats>> hours_of(sqlite3* db, const QString& station,
                                                       std::optional<double> khz,
                                                       qint64 from_utc_second, QString* error);
     static QVector<HourStats> hours_of_histogram(const Histogram& histogram);
-    // Adds the readings from one second to another (not included) to the
-    // histogram; false with *error when they cannot be read.
-    static bool add_hours(QSqlDatabase db, const QString& station, std::optional<double> khz,
-                          qint64 from_utc_second, qint64 to_utc_second, Histogram& histogram,
-                          QString* error);
 
     struct Pending {
         qint64 utc_second = 0;
@@ -157,4 +159,7 @@ private:
     QString problem_;
     QString note_;
     QTimer timer_;
+    // The hours' summary of an earlier version's readings, made on a worker.
+    std::atomic<bool> stop_catching_up_{false};
+    QFuture<void> catching_up_;
 };

@@ -17,7 +17,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -160,6 +163,183 @@ TEST(SignalHistory, ByHourGivesTheMedianAndTheSpread) {
                           .arg(h3.highest)
                           .arg(signal_units::s_units_of_db(h3.median)));
     EXPECT_EQ(csv[5], "\"RHC, Havana\",04,0,,,,,,");
+}
+
+// By hour of day as the readings themselves give it: a station's readings
+// from a second on, on one frequency or all, binned and ranked.
+QVector<SignalHistory::HourStats> hours_of_readings(SignalHistory& history, const QString& station,
+                                                    qint64 from,
+                                                    std::optional<double> khz = std::nullopt) {
+    std::array<signal_units::DbBins, 24> bins{};
+    for (const SignalHistory::Reading& r : history.readings_of(station)) {
+        const qint64 second =
+            QDateTime::fromString(r.time_utc, "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch();
+        if (second >= from && (!khz || std::abs(r.frequency_khz - *khz) < 0.0005)) {
+            ++bins[second / 3600 % 24][signal_units::bin_of(r.smeter_raw)];
+        }
+    }
+    QVector<SignalHistory::HourStats> out;
+    for (int hour = 0; hour < 24; ++hour) {
+        SignalHistory::HourStats h;
+        h.hour = hour;
+        const qint64 n = std::accumulate(bins[hour].begin(), bins[hour].end(), qint64(0));
+        h.count = int(n);
+        if (n > 0) {
+            const auto at = [&](double p) { return signal_units::db_at_rank(bins[hour], n, p); };
+            h = {hour, int(n), at(0), at(0.25), at(0.5), at(0.75), at(1)};
+        }
+        out.append(h);
+    }
+    return out;
+}
+
+void expect_same_hours(const QVector<SignalHistory::HourStats>& got,
+                       const QVector<SignalHistory::HourStats>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (int h = 0; h < got.size(); ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(got[h].count, want[h].count);
+        EXPECT_EQ(got[h].lowest, want[h].lowest);
+        EXPECT_EQ(got[h].lower_quartile, want[h].lower_quartile);
+        EXPECT_EQ(got[h].median, want[h].median);
+        EXPECT_EQ(got[h].upper_quartile, want[h].upper_quartile);
+        EXPECT_EQ(got[h].highest, want[h].highest);
+    }
+}
+
+// How far the hours' summary goes, and the last reading row.
+std::pair<qint64, qint64> summary_state(const QString& path) {
+    std::pair<qint64, qint64> state{-1, -1};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "summary-state");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec("SELECT (SELECT last_rowid FROM tbl_hour_done), "
+                   "(SELECT COALESCE(MAX(rowid), 0) FROM tbl_reading)") &&
+            q.next()) {
+            state = {q.value(0).toLongLong(), q.value(1).toLongLong()};
+        }
+    }
+    QSqlDatabase::removeDatabase("summary-state");
+    return state;
+}
+
+// By hour of day comes from the readings summed up an hour at a time as they
+// are written: the same figures as the readings give, for the kept days, a
+// start inside an hour, one frequency or all.
+TEST(SignalHistory, ByHourFromTheHoursSummaryIsWhatTheReadingsGive) {
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QDateTime now(QDate(2026, 12, 13), QTime(23, 30), Qt::UTC);
+    const QString path = dir.filePath("signal.db");
+    SignalHistory history(path, clock, 30);
+    QString error;
+    ASSERT_TRUE(history.open(&error)) << error.toStdString();
+    // Three days of readings every 7 minutes, on two frequencies, with
+    // another station between; one day older than the kept days.
+    for (const int day : {40, 3, 2, 1}) {
+        for (int minute = 0; minute < 24 * 60; minute += 7) {
+            clock.local = now.addDays(-day).addSecs(minute * 60 + 13);
+            history.add(60 + (minute * 37 + day) % 140, minute % 3 ? 9410 : 6000, "AM", "RHC");
+            history.add(200, 6000, "AM", "BBC");
+        }
+        clock.local = clock.local.addSecs(1);
+        ASSERT_TRUE(history.flush());
+    }
+    clock.local = now;
+    const auto [summed, last] = summary_state(path);
+    EXPECT_EQ(summed, last) << "the summary keeps up with the writes";
+    const qint64 cutoff = now.addDays(-30).toSecsSinceEpoch();
+    expect_same_hours(history.by_hour("RHC"), hours_of_readings(history, "RHC", cutoff));
+    expect_same_hours(history.by_hour("RHC", 6000),
+                      hours_of_readings(history, "RHC", cutoff, 6000));
+    const qint64 mid_hour = now.addDays(-2).addSecs(-25 * 60).toSecsSinceEpoch();
+    for (const std::optional<double> khz : {std::optional<double>(), std::optional<double>(9410)}) {
+        const auto hours = SignalHistory::by_hour_in_file(path, "RHC", khz, mid_hour, &error);
+        ASSERT_TRUE(hours) << error.toStdString();
+        expect_same_hours(*hours, hours_of_readings(history, "RHC", mid_hour, khz));
+    }
+}
+
+// A history written by an earlier version has readings its summary lacks:
+// by hour of day reads them meanwhile, a worker sums them up, and the writes
+// keep the summary from then on. Opening drops the summary's old hours too.
+TEST(SignalHistory, ReadingsTheSummaryLacksAreReadThenSummedUp) {
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC);
+    const QString path = dir.filePath("signal.db");
+    {
+        SignalHistory history(path, clock, 30);
+        QString error;
+        ASSERT_TRUE(history.open(&error)) << error.toStdString();
+        for (const int day : {45, 2}) {
+            clock.local = now.addDays(-day);
+            history.add(100, 6000, "AM", "RHC");
+            clock.local = clock.local.addSecs(1);
+            ASSERT_TRUE(history.flush());
+        }
+    }
+    {
+        // As an earlier version writes: rows only.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "earlier");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tbl_hour WHERE hour_second < " +
+                           QString::number(now.addDays(-40).toSecsSinceEpoch())) &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1) << "the old hour is there before the next open";
+        db.transaction();
+        ASSERT_TRUE(q.prepare("INSERT INTO tbl_reading (utc_second, frequency, mode, station_id, "
+                              "readings) SELECT ?, 6000, 'AM', station_id, ? FROM tbl_station "
+                              "WHERE station = 'RHC'"));
+        for (int i = 0; i < 30000; ++i) {
+            q.addBindValue(now.addDays(-1).addSecs(i * 3).toSecsSinceEpoch());
+            q.addBindValue(QByteArray::fromHex(i % 2 ? "4000" : "5a008c00"));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase("earlier");
+    const qint64 cutoff = now.addDays(-30).toSecsSinceEpoch();
+    QString error;
+    // Read before this version opens the file again: the summary lags.
+    const auto lagging = SignalHistory::by_hour_in_file(path, "RHC", std::nullopt, cutoff, &error);
+    ASSERT_TRUE(lagging) << error.toStdString();
+    EXPECT_LT(summary_state(path).first, summary_state(path).second);
+    clock.local = now;
+    SignalHistory history(path, clock, 30);
+    ASSERT_TRUE(history.open(&error)) << error.toStdString();
+    const auto want = hours_of_readings(history, "RHC", cutoff);
+    EXPECT_EQ(std::accumulate(want.begin(), want.end(), 0,
+                              [](int n, const SignalHistory::HourStats& h) { return n + h.count; }),
+              1 + 30000 / 2 * 3);
+    expect_same_hours(*lagging, want);
+    expect_same_hours(history.by_hour("RHC"), want); // caught up or not
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto [summed, last] = summary_state(path);
+            return summed == last;
+        },
+        20000));
+    expect_same_hours(history.by_hour("RHC"), want);
+    clock.local = now.addSecs(10);
+    history.add(70, 6000, "AM", "RHC");
+    clock.local = clock.local.addSecs(1);
+    ASSERT_TRUE(history.flush());
+    const auto [summed, last] = summary_state(path);
+    EXPECT_EQ(summed, last);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "pruned");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT MIN(hour_second) FROM tbl_hour") && q.next());
+        EXPECT_GE(q.value(0).toLongLong() + 3600, cutoff) << "the old hours went with the readings";
+    }
+    QSqlDatabase::removeDatabase("pruned");
 }
 
 // Opening prunes the readings older than the kept days, and only them.
