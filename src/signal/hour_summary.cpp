@@ -12,7 +12,7 @@ namespace {
 
 // Rows of tbl_reading summed up a transaction while catching up: a few
 // milliseconds of the file's write lock at a time.
-constexpr qint64 kCatchUpRows = 10000;
+constexpr qint64 kCatchUpRows = 5000;
 // Past this many readings after the summary, the station's index finds
 // them sooner than a walk through the rows.
 constexpr qint64 kWalkRows = 200000;
