@@ -38,21 +38,28 @@ QString eibi_site(QStringView itu, QStringView remarks) {
     return itu.toString() + u'/' + (code ? remarks.toString() : QString());
 }
 
-QStringList row_of(const Schedule& s, const Defaults& d) {
+// A row with the cells every schedule's row has: a broadcast, received
+// with the defaults, the attenuator off.
+QStringList row_with_defaults(const Defaults& d) {
     QStringList row(sheet::kColumnCount);
+    row[sheet::kType] = QStringLiteral("BROADCAST");
+    row[sheet::kMode] = d.mode;
+    row[sheet::kBWidth] = d.bandwidth;
+    row[sheet::kAtten] = QStringLiteral("OFF");
+    row[sheet::kAgc] = d.agc;
+    return row;
+}
+
+QStringList row_of(const Schedule& s, const Defaults& d) {
+    QStringList row = row_with_defaults(d);
     row[sheet::kFrequency] = s.frequency;
     row[sheet::kStation] = s.station;
     row[sheet::kCall] = s.call;
-    row[sheet::kType] = QStringLiteral("BROADCAST");
     row[sheet::kCountry] = s.country;
     row[sheet::kLanguage] = s.language;
     row[sheet::kStartTime] = s.start;
     row[sheet::kEndTime] = s.end;
     row[sheet::kNotes] = s.notes;
-    row[sheet::kMode] = d.mode;
-    row[sheet::kBWidth] = d.bandwidth;
-    row[sheet::kAtten] = QStringLiteral("OFF");
-    row[sheet::kAgc] = d.agc;
     row[sheet::kDays] = s.days;
     row[sheet::kSite] = s.site;
     row[sheet::kPower] = s.power;
@@ -197,29 +204,22 @@ Rows fixed_column_rows(const QStringList& lines, const FixedLayout& layout,
     SharedTexts times([](QStringView text) { return time_text(text); });
     SharedTexts numbers(trimmed);
     SharedTexts days([](QStringView text) { return hfcc_days(text); });
-    const QString type = QStringLiteral("BROADCAST");
-    const QString off = QStringLiteral("OFF");
     Rows rows;
     rows.reserve(lines.size());
     const int total = int(lines.size()) - kFirstDataLine;
     for (int i = kFirstDataLine; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!line.startsWith(u';')) {
-            QStringList row(sheet::kColumnCount);
+            QStringList row = row_with_defaults(defaults);
             row[sheet::kFrequency] = at(line, layout.frequency).toString();
             row[sheet::kStation] = stations(at(line, layout.station));
             row[sheet::kCall] = calls(at(line, layout.call));
-            row[sheet::kType] = type;
             row[sheet::kCountry] = countries(at(line, layout.country));
             row[sheet::kLanguage] = languages(at(line, layout.language));
             row[sheet::kStartTime] = times(at(line, layout.start));
             row[sheet::kEndTime] = times(at(line, layout.end));
             row[sheet::kNotes] = notes_of(at(line, layout.notes), at(line, layout.power),
                                           at(line, layout.azimuth), layout.azimuth_lead);
-            row[sheet::kMode] = defaults.mode;
-            row[sheet::kBWidth] = defaults.bandwidth;
-            row[sheet::kAtten] = off;
-            row[sheet::kAgc] = defaults.agc;
             if (layout.days.from > 0) {
                 row[sheet::kDays] = days(at(line, layout.days));
             }
@@ -345,8 +345,6 @@ Rows eibi_rows_named(const QStringList& lines, const Defaults& defaults, const C
     SharedTexts times([](QStringView text) { return time_text(text); });
     SharedTexts days(as_is);
     const QString call = QStringLiteral("-");
-    const QString type = QStringLiteral("BROADCAST");
-    const QString off = QStringLiteral("OFF");
     Rows rows;
     rows.reserve(lines.size());
     std::array<QStringView, 8> fields;
@@ -363,20 +361,15 @@ Rows eibi_rows_named(const QStringList& lines, const Defaults& defaults, const C
         }
         const auto at = [&fields](int n) { return fields[std::size_t(n - 1)]; };
         const QStringView span = at(2);
-        QStringList row(sheet::kColumnCount);
+        QStringList row = row_with_defaults(defaults);
         row[sheet::kFrequency] = frequencies(at(1));
         row[sheet::kStation] = stations(at(5));
         row[sheet::kCall] = call;
-        row[sheet::kType] = type;
         row[sheet::kCountry] = countries(at(4));
         row[sheet::kLanguage] = languages(at(6).trimmed());
         row[sheet::kStartTime] = times(span.mid(0, 4));
         row[sheet::kEndTime] = times(span.mid(5, 4));
         row[sheet::kNotes] = at(8).toString();
-        row[sheet::kMode] = defaults.mode;
-        row[sheet::kBWidth] = defaults.bandwidth;
-        row[sheet::kAtten] = off;
-        row[sheet::kAgc] = defaults.agc;
         row[sheet::kDays] = days(at(3).trimmed());
         row[sheet::kSite] = eibi_site(at(4).trimmed(), at(8).trimmed());
         rows.append(std::move(row));

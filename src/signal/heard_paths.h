@@ -34,9 +34,9 @@ struct Heard {
     QString azimuth;           // degrees or "ND", as the list gives it
     std::optional<StationPath> path;
     // The readings by UTC hour of day: how many were at each dB over S9
-    // from signal_units::kLowestDb (empty for an hour without any), and how many had the
-    // sun in each state at the listener and at the site (here * 3 + there,
-    // great_circle::Sun's order).
+    // from signal_units::kLowestDb (empty for an hour without any), and how
+    // many had the sun in each state at the listener and at the site
+    // (here * 3 + there, great_circle::Sun's order).
     std::array<QVector<quint32>, 24> db;
     std::array<std::array<quint32, 9>, 24> sun{};
 

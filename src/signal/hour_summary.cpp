@@ -102,7 +102,8 @@ template <typename Bins> void add_readings(const void* blob, int bytes, Bins& bi
 
 using Counts = std::array<quint32, signal_units::kDbBins>;
 
-void add_blob(const void* blob, int bytes, Counts& counts) {
+// A summary row's bins added to counts of any width.
+template <typename Bins> void add_blob(const void* blob, int bytes, Bins& counts) {
     const auto* b = static_cast<const unsigned char*>(blob);
     for (int i = 0; i < signal_units::kDbBins && 4 * i + 3 < bytes; ++i) {
         counts[i] += quint32(b[4 * i]) | quint32(b[4 * i + 1]) << 8 | quint32(b[4 * i + 2]) << 16 |
@@ -316,13 +317,8 @@ bool add_hours(sqlite3* db, const QString& station, std::optional<double> khz, q
         bind(s);
         int step;
         while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
-            const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(s.get(), 1));
-            const int bytes = sqlite3_column_bytes(s.get(), 1);
-            signal_units::DbBins& hour = histogram[sqlite3_column_int64(s.get(), 0) / 3600 % 24];
-            for (int i = 0; i < signal_units::kDbBins && 4 * i + 3 < bytes; ++i) {
-                hour[i] += qint64(quint32(b[4 * i]) | quint32(b[4 * i + 1]) << 8 |
-                                  quint32(b[4 * i + 2]) << 16 | quint32(b[4 * i + 3]) << 24);
-            }
+            add_blob(sqlite3_column_blob(s.get(), 1), sqlite3_column_bytes(s.get(), 1),
+                     histogram[sqlite3_column_int64(s.get(), 0) / 3600 % 24]);
         }
         if (step != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -3,7 +3,6 @@
 #include "signal/signal_units.h"
 
 #include <QString>
-#include <array>
 #include <atomic>
 #include <optional>
 #include <sqlite3.h>
@@ -17,11 +16,11 @@
 // row up to that rowid of tbl_reading is in it, none after it. A file
 // written by an earlier version, which knows nothing of the summary, is
 // caught up on a worker; until then, and for what comes after last_rowid,
-// the readings themselves are read. Every function here runs on the caller's
-// connection and, where it writes, inside the caller's transaction.
+// the readings themselves are read. The functions but catch_up run on the
+// caller's connection; those that write, inside the caller's transaction.
 namespace hour_summary {
 
-using Histogram = std::array<signal_units::DbBins, 24>;
+using Histogram = signal_units::HourBins;
 
 // The tables, when missing (the summary of an existing history then starts
 // at nothing: last_rowid 0).

@@ -5,7 +5,8 @@
 QThreadPool& reading_pool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        // A reader and the stretches it splits its reading into.
+        // By hour of day, the Paths view, and the summing up of an earlier
+        // version's readings, side by side.
         p->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4) + 1);
         return p;
     }();

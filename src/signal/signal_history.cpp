@@ -408,7 +408,7 @@ QVector<SignalHistory::HourStats> SignalHistory::by_hour(const QString& station,
     if (!hours && open_) {
         set_problem(QStringLiteral("The signal history could not be read: ") + error);
     }
-    return hours.value_or(hours_of_histogram({}));
+    return hours.value_or(no_hours());
 }
 
 std::optional<QVector<SignalHistory::HourStats>>

@@ -102,6 +102,8 @@ public:
     // khz: only the readings on that frequency (a broadcaster's one
     // transmission); none: every frequency of the station.
     QVector<HourStats> by_hour(const QString& station, std::optional<double> khz = std::nullopt);
+    // The 24 hours without a reading.
+    static QVector<HourStats> no_hours() { return hours_of_histogram({}); }
     // The same from the file, on a connection of the calling thread (a
     // worker's): the readings from from_utc_second on; nothing, with
     // *error, when the file cannot be read.
@@ -123,7 +125,7 @@ signals:
     void problem_changed(const QString& problem);
 
 private:
-    using Histogram = std::array<signal_units::DbBins, 24>;
+    using Histogram = signal_units::HourBins;
     static std::optional<QVector<HourStats>> hours_of(sqlite3* db, const QString& station,
                                                       std::optional<double> khz,
                                                       qint64 from_utc_second, QString* error);

@@ -22,6 +22,8 @@ constexpr int kLowestDb = -54;
 constexpr int kHighestDb = 60;
 constexpr int kDbBins = kHighestDb - kLowestDb + 1;
 using DbBins = std::array<qint64, kDbBins>;
+// The same for each UTC hour of day, 00 to 23.
+using HourBins = std::array<DbBins, 24>;
 // The bin of a raw reading (0 or more).
 int bin_of(int raw);
 // The dB figure of the reading at rank round(p (n - 1)), counted from the

@@ -275,7 +275,8 @@ bool store(QSqlDatabase db, const QVector<TextSheet>& sheets, bool replace, QStr
             indexes.append(q.value(1).toString());
         }
         for (const QString& name : names) {
-            if (!q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name))) {
+            const QString quoted = QString(name).replace(u'"', QStringLiteral("\"\""));
+            if (!q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(quoted))) {
                 return fail(q.lastError().text());
             }
         }

@@ -573,11 +573,7 @@ void SignalPage::draw_hours() {
             return; // a later request stands
         }
         const Read read = watcher->future().takeResult();
-        QVector<SignalHistory::HourStats> none(24);
-        for (int h = 0; h < 24; ++h) {
-            none[h].hour = h;
-        }
-        show_hours(station, khz, read.first.value_or(none));
+        show_hours(station, khz, read.first.value_or(SignalHistory::no_hours()));
         if (!read.first) {
             hours_summary_->setText(QStringLiteral("The signal history could not be read: ") +
                                     read.second);
